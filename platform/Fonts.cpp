@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QStringList>
 
 namespace {
@@ -11,13 +12,14 @@ struct WineFace
 {
     const char *file;
     const char *name; // the family name descriptions ask for
+    bool scalable;
 };
 
 const char WineFontFolder[] = "/usr/share/wine/fonts/";
 const WineFace WineFaces[] = {
-    {"tahoma.ttf", "Tahoma"},
-    {"tahomabd.ttf", "Tahoma"},
-    {"ms_sans_serif.ttf", "MS Sans Serif"},
+    {"tahoma.ttf", "Tahoma", true},
+    {"tahomabd.ttf", "Tahoma", true},
+    {"ms_sans_serif.ttf", "MS Sans Serif", false},
 };
 
 } // namespace
@@ -29,10 +31,18 @@ void InstallApplicationFonts()
         return;
     installed = true;
 
+    // A face with fixed bitmap sizes only is drawn at the size nearest to the one asked for in
+    // device pixels, which on a denser screen is too small and leaves its glyphs spread apart.
+    const bool denseScreen = qGuiApp && !qFuzzyCompare(qGuiApp->devicePixelRatio(), qreal(1));
     for (const WineFace &face : WineFaces) {
         const QString path = QLatin1String(WineFontFolder) + QLatin1String(face.file);
         if (!QFileInfo::exists(path))
             continue;
+        if (denseScreen && !face.scalable) {
+            // Tahoma was drawn to the same metrics, as a scalable outline face.
+            QFont::insertSubstitution(QLatin1String(face.name), QStringLiteral("Tahoma"));
+            continue;
+        }
         const QStringList families =
             QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
         // Should a file name its family differently, the name asked for still finds it.

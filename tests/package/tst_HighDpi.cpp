@@ -45,6 +45,19 @@ QPoint firstBlendedPixel(const QImage &logical, const QImage &scaled, qreal fact
 
 QImage rgb32(const QPixmap &pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); }
 
+// The bounding box of the pixels that differ from the top-left one: the ink of a text drawn on a
+// plain background.
+QRect inkBox(const QImage &image)
+{
+    const QRgb background = image.pixel(0, 0);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
 } // namespace
 
 class TestHighDpi : public QObject
@@ -154,6 +167,37 @@ private slots:
             QVERIFY2(blended == QPoint(-1, -1), qPrintable(QStringLiteral("%1: blended device pixel at %2, %3")
                                                                .arg(jumper->name()).arg(blended.x()).arg(blended.y())));
         }
+    }
+
+    // A text is as large on a dense screen as on a plain one: its ink covers about factor times
+    // the device pixels in each direction. A face with fixed bitmap sizes only would be drawn at
+    // the nearest of them, so the labels, menus and combo boxes would shrink and crowd.
+    void textGrowsWithTheFactor_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("jumper label") << QStringLiteral("Label1");
+        QTest::newRow("pull label") << QStringLiteral("Label2");
+    }
+    void textGrowsWithTheFactor()
+    {
+        QFETCH(QString, label);
+        QWidget *widget = nullptr;
+        for (TForm *window : Application::instance()->forms())
+            if (!widget)
+                widget = window->findChild<QWidget *>(label);
+        QVERIFY(widget);
+        QImage logical(widget->size(), QImage::Format_RGB32);
+        widget->render(&logical);
+        const QRect plain = inkBox(logical);
+        const QRect dense = inkBox(rgb32(widget->grab()));
+        QVERIFY(!plain.isEmpty());
+        const auto near = [this](int device, int plainPixels) {
+            return std::abs(device - factor * plainPixels) <= std::max(1.0, 0.1 * factor * plainPixels);
+        };
+        QVERIFY2(near(dense.width(), plain.width()) && near(dense.height(), plain.height()),
+                 qPrintable(QStringLiteral("ink %1 x %2 device pixels for %3 x %4 at factor %5")
+                                .arg(dense.width()).arg(dense.height())
+                                .arg(plain.width()).arg(plain.height()).arg(factor)));
     }
 
     void circlesAreScaledWithoutBlur()
