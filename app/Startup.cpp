@@ -7,6 +7,7 @@
 #include "PictureValue.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
+#include "TJPEGImage.h"
 #include "TMainForm.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
@@ -18,7 +19,19 @@
 
 static void initResources()
 {
-    Q_INIT_RESOURCE(app);
+    static bool done = false;
+    if (!done)
+        Q_INIT_RESOURCE(app);
+    done = true;
+}
+
+void BeginStartUp()
+{
+    StartFontConfiguration();
+    initResources();
+    QFile photo(QStringLiteral(":/mainform/board.jpg"));
+    if (photo.open(QIODevice::ReadOnly))
+        TJPEGImage::DecodeAhead(photo.readAll());
 }
 
 void PrepareApplication()

@@ -5,6 +5,11 @@
 
 class TMainForm;
 
+// The part of the start-up that needs no application object, run first thing in main: begins
+// fontconfig's set-up on a thread of its own and meanwhile decodes the board photograph, which
+// the description then finds decoded. Leaving it out changes nothing but the time taken.
+void BeginStartUp();
+
 // Makes the program's classes known to the description reader and sets up fonts and
 // pictures; runs once, after the QApplication exists.
 void PrepareApplication();

@@ -10,6 +10,7 @@ int main()
     // Qt for XWayland, unless a platform was chosen. The program's one look at its environment.
     if (std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+    BeginStartUp();
     int argc = 1;
     char name[] = "Settings";
     char *argv[] = {name, nullptr};

@@ -6,6 +6,10 @@
 //   bench_startup            one run; prints the wall and CPU time to the first paint, the
 //                            wall time to the instructions window and the peak memory
 //   bench_startup --smoke    the same, for CI: fails only when a milestone is never reached
+//   bench_startup --one-thread
+//                            the same without the entry's BeginStartUp (fontconfig's set-up
+//                            on a thread of its own, the photograph decoded meanwhile), for
+//                            comparison: everything in turn on the main thread
 //   bench_startup --idle N   after the instructions window and a second to settle, stays N
 //                            seconds and counts the timer and other events the program's
 //                            objects receive, and the CPU time used meanwhile
@@ -51,11 +55,14 @@ int main(int argc, char **argv)
     const double entered = Bench::WallSeconds();
     const double t0 = Bench::StartSeconds(entered);
     int idleSeconds = 0;
+    bool oneThread = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--idle") && i + 1 < argc)
             idleSeconds = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--one-thread"))
+            oneThread = true;
         else if (std::strcmp(argv[i], "--smoke")) {
-            std::fprintf(stderr, "usage: %s [--smoke] [--idle SECONDS]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--smoke] [--one-thread] [--idle SECONDS]\n", argv[0]);
             return 2;
         }
     }
@@ -63,6 +70,8 @@ int main(int argc, char **argv)
     // As the program entry does it.
     if (std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (!oneThread)
+        BeginStartUp();
     int qtArgc = 1;
     char name[] = "Settings";
     char *qtArgv[] = {name, nullptr};

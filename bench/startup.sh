@@ -5,7 +5,9 @@
 # the CPU time to first paint and of the peak memory (maximum resident set size from
 # /usr/bin/time -v over the whole run, and from getrusage at the first paint), with the ratios
 # program / baseline. A third column, the baseline with a menu bar of three titles, shows how
-# much of the difference any window with text pays. DIR holds bench_startup and
+# much of the difference any window with text pays; a fourth, the program with its whole
+# start-up in turn on the main thread (bench_startup --one-thread), what the entry's early
+# start saves. DIR holds bench_startup and
 # bench_baseline (default: build/bench of this tree, or $BUILD_DIR/bench).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -46,19 +48,21 @@ for ((i = 0; i < RUNS; ++i)); do
   run program "$BIN/bench_startup"
   run baseline "$BIN/bench_baseline"
   run menu "$BIN/bench_baseline" --menu
+  run serial "$BIN/bench_startup" --one-thread
 done
 
 median() { # median of column $1 of file $2
   awk -v c="$1" '{ print $c }' "$2" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 row() { # label, column, format
-  local p b m
+  local p b m s
   p="$(median "$2" "$work/program")"; b="$(median "$2" "$work/baseline")"; m="$(median "$2" "$work/menu")"
-  awk -v l="$1" -v f="$3" -v p="$p" -v b="$b" -v m="$m" 'BEGIN {
-    printf "%-34s " f " " f " %8.2f " f " %8.2f\n", l, p, b, p / b, m, p / m }'
+  s="$(median "$2" "$work/serial")"
+  awk -v l="$1" -v f="$3" -v p="$p" -v b="$b" -v m="$m" -v s="$s" 'BEGIN {
+    printf "%-34s " f " " f " %8.2f " f " %8.2f " f " %8.2f\n", l, p, b, p / b, m, p / m, s, s / b }'
 }
 echo "start-up, medians of $RUNS runs each, run alternately, QT_QPA_PLATFORM=offscreen, $(date -u "+%Y-%m-%d %H:%M UTC"), load average $(cut -d" " -f1-3 /proc/loadavg)"
-printf "%-34s %10s %10s %8s %10s %8s\n" "" program baseline ratio "+menu" ratio
+printf "%-34s %10s %10s %8s %10s %8s %10s %8s\n" "" program baseline ratio "+menu" ratio "1 thread" ratio
 row "wall time to first paint ms" 1 "%10.1f"
 row "CPU time to first paint ms" 2 "%10.1f"
 row "peak memory at first paint KiB" 3 "%10.0f"

@@ -6,6 +6,10 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
+
 namespace {
 
 struct WineFace
@@ -22,10 +26,43 @@ const WineFace WineFaces[] = {
     {"ms_sans_serif.ttf", "MS Sans Serif", false},
 };
 
+// Fontconfig makes its default configuration current with an atomic exchange: should anything
+// ask for it before this thread ends, both build one and the first made wins, the same files
+// read either way. Qt's font database asks for it once the application fonts are added, after
+// the join.
+class FontConfigurationThread
+{
+public:
+    void start()
+    {
+        if (!thread.joinable() && !done)
+            thread = std::thread([] { FcInit(); });
+    }
+    void finish()
+    {
+        if (thread.joinable())
+            thread.join();
+        done = true;
+    }
+    ~FontConfigurationThread() { finish(); }
+
+private:
+    std::thread thread;
+    bool done = false;
+};
+
+FontConfigurationThread fontConfiguration;
+
 } // namespace
+
+void StartFontConfiguration()
+{
+    fontConfiguration.start();
+}
 
 void InstallApplicationFonts()
 {
+    fontConfiguration.finish();
     static bool installed = false;
     if (installed)
         return;

@@ -3,6 +3,13 @@
 // of them by those names.
 #pragma once
 
+// Begins fontconfig's own set-up (reading its configuration files and font caches, the largest
+// part of a first text's cost) on a thread of its own, so that it runs while the application
+// object is built. Call it first thing in main, before the QApplication exists; the thread
+// touches nothing of Qt. InstallApplicationFonts waits for it to end; so does the end of the
+// process, should the program never get that far. Later calls do nothing.
+void StartFontConfiguration();
+
 // Adds the Tahoma (regular and bold) and MS Sans Serif faces of Debian's fonts-wine package,
 // which lie outside fontconfig's search path, to the application's font database, and lets
 // "Verdana" resolve to DejaVu Sans. Call once, after the QApplication exists and before the

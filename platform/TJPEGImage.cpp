@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 void TJPEGImage::Draw(QPainter &painter, const QRect &rect) const
 {
     if (Empty() || rect.isEmpty())
@@ -14,10 +16,40 @@ void TJPEGImage::Draw(QPainter &painter, const QRect &rect) const
     painter.restore();
 }
 
+namespace {
+
+struct DecodedAhead
+{
+    QByteArray bytes;
+    QImage image;
+};
+
+DecodedAhead &decodedAhead()
+{
+    static DecodedAhead ahead;
+    return ahead;
+}
+
+} // namespace
+
+void TJPEGImage::DecodeAhead(const QByteArray &bytes)
+{
+    DecodedAhead &ahead = decodedAhead();
+    ahead.image = JpegDecoder::decode(bytes, nullptr);
+    ahead.bytes = ahead.image.isNull() ? QByteArray() : bytes;
+}
+
 bool TJPEGImage::LoadFromBytes(const QByteArray &bytes, QString *error)
 {
     QString message;
-    QImage image = JpegDecoder::decode(bytes, &message);
+    QImage image;
+    DecodedAhead &ahead = decodedAhead();
+    if (!ahead.image.isNull() && ahead.bytes == bytes) {
+        image = std::exchange(ahead.image, QImage());
+        ahead.bytes.clear();
+    } else {
+        image = JpegDecoder::decode(bytes, &message);
+    }
     if (image.isNull()) {
         if (error)
             *error = message;

@@ -21,7 +21,14 @@ public:
 
     // Decodes the JPEG bytes; a damaged, cut-short or oversized picture fails with
     // JpegDecoder's message and leaves the image as it was. Reports a change on success.
+    // Bytes equal to those last given to DecodeAhead take that decoded picture instead.
     bool LoadFromBytes(const QByteArray &bytes, QString *error) override;
+
+    // Decodes bytes now, so that the next LoadFromBytes of equal bytes finds them decoded: lets
+    // a program decode its picture while other set-up of its start runs. Kept for one load
+    // only, then dropped; bytes that do not decode are not kept (their load reports the
+    // damage as usual). A later call replaces an unused one. For the main thread only.
+    static void DecodeAhead(const QByteArray &bytes);
 
     std::unique_ptr<TGraphic> Clone() const override;
 

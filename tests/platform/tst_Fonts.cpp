@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
@@ -50,5 +51,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFonts)
+// As in the program: fontconfig's set-up starts on its thread before the application object.
+int main(int argc, char **argv)
+{
+    StartFontConfiguration();
+    QApplication application(argc, argv);
+    TestFonts test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_Fonts.moc"

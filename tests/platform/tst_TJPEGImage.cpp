@@ -1,5 +1,7 @@
+#include "JpegDecoder.h"
 #include "TJPEGImage.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QPainter>
 #include <QTest>
@@ -21,6 +23,17 @@ QImage drawn(const TGraphic &graphic, QSize canvas, QRect target)
     QPainter painter(&image);
     graphic.Draw(painter, target);
     return image;
+}
+
+QByteArray smallJpeg()
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(qRgb(30, 160, 90));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG"))
+        qFatal("cannot write a JPEG");
+    return buffer.data();
 }
 
 } // namespace
@@ -54,6 +67,40 @@ private slots:
         const QImage reference = jpeg.Image().scaled(662, 296, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QRgb a = image.pixel(5 + 331, 5 + 150), b = reference.pixel(331, 150);
         QVERIFY(qAbs(qRed(a) - qRed(b)) < 24 && qAbs(qGreen(a) - qGreen(b)) < 24 && qAbs(qBlue(a) - qBlue(b)) < 24);
+    }
+
+    // A picture decoded ahead is only a shortcut: every load gives what decoding its own bytes
+    // then would have given, damage included, and a second load of the same bytes still works.
+    void loadsAsIfDecodedThen_data()
+    {
+        QTest::addColumn<QByteArray>("ahead");
+        QTest::addColumn<QByteArray>("loaded");
+        const QByteArray photo = boardPhoto();
+        QTest::newRow("the bytes decoded ahead") << photo << photo;
+        QTest::newRow("equal bytes in another array") << photo << QByteArray(photo.constData(), photo.size());
+        QTest::newRow("other bytes") << photo << smallJpeg();
+        QTest::newRow("damaged bytes decoded ahead") << photo.left(5000) << photo.left(5000);
+        QTest::newRow("damaged bytes after good ones") << photo << photo.left(5000);
+    }
+    void loadsAsIfDecodedThen()
+    {
+        QFETCH(QByteArray, ahead);
+        QFETCH(QByteArray, loaded);
+        QString expectedError;
+        const QImage expected = JpegDecoder::decode(loaded, &expectedError);
+
+        TJPEGImage::DecodeAhead(ahead);
+        for (int load = 1; load <= 2; ++load) {
+            TJPEGImage jpeg;
+            int changes = 0;
+            jpeg.SetOnChange([&] { ++changes; });
+            QString error;
+            const bool ok = jpeg.LoadFromBytes(loaded, &error);
+            QCOMPARE(ok, !expected.isNull());
+            QCOMPARE(error, ok ? QString() : expectedError);
+            QCOMPARE(jpeg.Image(), expected);
+            QCOMPARE(changes, ok ? 1 : 0);
+        }
     }
 
     void failedLoadKeepsThePicture()
