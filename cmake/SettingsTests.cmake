@@ -9,6 +9,11 @@ if(SETTINGS_SANITIZE)
     "LSAN_OPTIONS=report_objects=1")
 endif()
 
+# For entries that pass by a pattern (one row of a test run alone): CTest then ignores the exit
+# code, so a failed check, a crash or a sanitizer's report after the row has passed must fail
+# the entry by its text.
+set(SETTINGS_FAIL_PATTERN "FAIL!  :|Received signal|ERROR: [A-Za-z]+Sanitizer|runtime error:")
+
 # settings_add_tests(<library> [LIBS extra...])
 # Every tst_*.cpp in the calling folder becomes one QtTest executable linking <library>,
 # registered with CTest under the offscreen platform.
