@@ -322,12 +322,16 @@ void TBoardHighlight::Click()
 
 void TBoardHighlight::Pin()
 {
-    if (m_popup) {
+    // Only a popup on screen is pinned. The pointer can rest on a circle while its group's
+    // popup closes (from the menu with the keyboard, say); a click there would otherwise check
+    // the menu item of a hidden popup, so that the next choice of the item only "closes" it,
+    // and ask to focus a window that is not shown.
+    if (m_popup && m_popup->isVisible()) {
         m_pinned = true;
         SetMenuChecked(true);
     }
     for (const QPointer<TBoardHighlight> &circle : LinkedSnapshot()) {
-        if (!circle || !circle->m_popup)
+        if (!circle || !circle->m_popup || !circle->m_popup->isVisible())
             continue;
         circle->m_pinned = true;
         circle->SetMenuChecked(true);

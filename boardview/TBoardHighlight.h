@@ -113,7 +113,8 @@ public:
     // What a press and release of the left button does: OnClick, then Pin.
     void Click();
     // Pins the group: every circle of it that holds a popup is pinned, checks the menu item and
-    // gives its popup the keyboard focus.
+    // gives its popup the keyboard focus. A hidden popup is left as it is: nothing is pinned,
+    // checked or focused.
     void Pin();
     // The popup's activation changed: store it, bring the circle to the front and repaint;
     // withLinked does the same once for each other linked circle.

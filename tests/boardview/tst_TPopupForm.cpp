@@ -587,6 +587,32 @@ private slots:
         QVERIFY(!item->checked());
     }
 
+    // The pointer rests on a circle while its popup is closed from the keyboard's menu choice;
+    // a click there finds no popup on screen to pin. Checking the item would leave a check mark
+    // on a hidden popup, and the next choice of the item would only "close" it again.
+    void clickAfterTheMenuClosedThePopupPinsNothing()
+    {
+        ProductBoard board;
+        board.paint();
+        TBoardHighlight *circle = board.pull.at(3);
+        TMenuItem *item = board.topItem(QStringLiteral("&Settings"))->item(0);
+        circle->MouseEnter(0);
+        circle->Click();
+        TPopupForm *popup = circle->popup();
+        QVERIFY(item->checked());
+        item->action()->trigger();
+        QVERIFY(popup->isHidden());
+
+        circle->Click();
+        QVERIFY(!item->checked());
+        QVERIFY(popup->isHidden());
+
+        item->action()->trigger(); // the next choice opens it, pinned
+        QVERIFY(popup->isVisible());
+        QVERIFY(item->checked());
+        QVERIFY(circle->pinned());
+    }
+
     void productItemIsBoundToTheFirstCircle()
     {
         ProductBoard board;
