@@ -3,6 +3,7 @@ openbox, an optional session bus for the accessibility read, and helpers that po
 person would see (windows by title, pixels) instead of sleeping."""
 import os
 import re
+import select
 import subprocess
 import tempfile
 import time
@@ -12,13 +13,6 @@ WIDTH, HEIGHT = 1280, 1024
 
 class StepFailed(Exception):
     pass
-
-
-def free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X11-unix/X{n}") and not os.path.exists(f"/tmp/.X{n}-lock"):
-            return n
-    raise StepFailed("no free X display number")
 
 
 class Session:
@@ -33,32 +27,44 @@ class Session:
 
     # -- life cycle ---------------------------------------------------------------------------
     def start_x(self):
-        for _ in range(5):
-            n = free_display()
-            self.env["DISPLAY"] = f":{n}"
-            xvfb = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
-                                     "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.procs.append(xvfb)
-            if self.poll(lambda: xvfb.poll() is not None or self.run_ok(["xdpyinfo"]), 10, "Xvfb"):
-                if xvfb.poll() is None:
-                    break
-            self.procs.remove(xvfb)
-        else:
-            raise StepFailed("Xvfb did not start")
-        for attempt in range(3):
-            wm = subprocess.Popen(["openbox", "--replace"], env=self.env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.procs.append(wm)
-            # openbox sets _NET_SUPPORTING_WM_CHECK on the root once it manages the screen.
-            try:
-                self.poll(lambda: b"window id" in self.out(["xprop", "-root",
-                                                           "_NET_SUPPORTING_WM_CHECK"]),
-                          5, "openbox to manage the screen")
-                return
-            except StepFailed:
-                if attempt == 2:
-                    raise
+        # Xvfb picks a free display itself and writes its number once it accepts connections, so
+        # that X servers of tests running beside this one cannot take the same number.
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                 f"{WIDTH}x{HEIGHT}x24", "-nolisten", "tcp"],
+                                pass_fds=(write_fd,), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        self.procs.append(xvfb)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            ready, _, _ = select.select([pipe], [], [], 20)
+            number = pipe.readline().strip() if ready else ""
+        if not number.isdigit():
+            raise StepFailed(f"Xvfb did not start (status {xvfb.poll()})")
+        self.env["DISPLAY"] = f":{number}"
+        # One openbox, given time: under a loaded machine its start can take seconds, and a second
+        # "--replace" started beside a slow first one only makes both start over. A new one is
+        # started only when the last has ended.
+        log_path = os.path.join(self.tmp, "openbox.log")
+        log = open(log_path, "ab")
+        wm = None
+        end = time.monotonic() + 30
+        while not b"window id" in self.out(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]):
+            if xvfb.poll() is not None:
+                raise StepFailed(f"Xvfb ended (status {xvfb.returncode}) before openbox managed "
+                                 "the screen")
+            if wm is None or wm.poll() is not None:
+                wm = subprocess.Popen(["openbox", "--replace"], env=self.env, stdout=log,
+                                      stderr=subprocess.STDOUT)
+                self.procs.append(wm)
+            if time.monotonic() > end:
+                log.flush()
+                with open(log_path, "rb") as f:
+                    said = f.read().decode(errors="replace").strip()
+                raise StepFailed("timed out waiting for openbox to manage the screen "
+                                 f"(openbox {'running' if wm.poll() is None else 'ended'}; "
+                                 f"it said: {said or 'nothing'})")
+            time.sleep(0.03)
 
     def start_dbus(self):
         out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
