@@ -39,12 +39,13 @@ inline double StartSeconds(double fallback)
 
 // CPU time (user and system, all threads) the process has used since it was started, loading
 // and linking included; unlike wall time it hardly depends on what else the machine runs.
+// The process clock is the scheduler's own sum, to the nanosecond; getrusage's user and system
+// split is scaled from clock ticks and can hand out milliseconds run earlier at a later read.
 inline double CpuSeconds()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 // The peak resident set size so far, in KiB.
