@@ -1119,7 +1119,7 @@ private slots:
         qInstallMessageHandler(previousHandler);
     }
 
-    void randomWalk_data()
+    void shouldFollowTheModelOnARandomWalk_data()
     {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<int>("steps");
@@ -1134,7 +1134,7 @@ private slots:
         for (quint32 fixed : {1u, 2u, 3u, 4u, 5u})
             QTest::addRow("seed %u", fixed) << fixed << perSeed;
     }
-    void randomWalk()
+    void shouldFollowTheModelOnARandomWalk()
     {
         QFETCH(quint32, seed);
         QFETCH(int, steps);
