@@ -46,21 +46,20 @@ class Session:
         # "--replace" started beside a slow first one only makes both start over. A new one is
         # started only when the last has ended.
         log_path = os.path.join(self.tmp, "openbox.log")
-        log = open(log_path, "ab")
         wm = None
         end = time.monotonic() + 30
-        while not b"window id" in self.out(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]):
+        while b"window id" not in self.out(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]):
             if xvfb.poll() is not None:
                 raise StepFailed(f"Xvfb ended (status {xvfb.returncode}) before openbox managed "
                                  "the screen")
             if wm is None or wm.poll() is not None:
-                wm = subprocess.Popen(["openbox", "--replace"], env=self.env, stdout=log,
-                                      stderr=subprocess.STDOUT)
+                with open(log_path, "ab") as log:
+                    wm = subprocess.Popen(["openbox", "--replace"], env=self.env, stdout=log,
+                                          stderr=subprocess.STDOUT)
                 self.procs.append(wm)
             if time.monotonic() > end:
-                log.flush()
                 with open(log_path, "rb") as f:
-                    said = f.read().decode(errors="replace").strip()
+                    said = "\n".join(f.read().decode(errors="replace").splitlines()[-5:])
                 raise StepFailed("timed out waiting for openbox to manage the screen "
                                  f"(openbox {'running' if wm.poll() is None else 'ended'}; "
                                  f"it said: {said or 'nothing'})")
