@@ -763,13 +763,19 @@ private:
         return check(QStringLiteral("pointer follows")) + QStringLiteral("\nthe widgets under the resting pointer kept changing");
     }
 
+    // Compares after an action, then lets the pointer follow what appeared or vanished under it.
+    QString checkAndFollow(const QString &action)
+    {
+        if (QString f = check(action); !f.isEmpty())
+            return f;
+        return follow();
+    }
+
     // Moves, checks and follows: one user move of the pointer.
     QString pointTo(QPoint at, const QString &what)
     {
         moveTo(at);
-        if (QString f = check(QStringLiteral("pointer to %1: %2").arg(what, where(at))); !f.isEmpty())
-            return f;
-        return follow();
+        return checkAndFollow(QStringLiteral("pointer to %1: %2").arg(what, where(at)));
     }
 
     QRect globalRect(const QWidget *w) const { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
@@ -910,9 +916,7 @@ private:
             modelClick();
         QTest::mouseClick(w, Qt::LeftButton, {}, local);
         settle();
-        if (QString f = check(QStringLiteral("click on ") + what); !f.isEmpty())
-            return f;
-        return follow();
+        return checkAndFollow(QStringLiteral("click on ") + what);
     }
 
     QString clickCircle(int k)
@@ -975,9 +979,7 @@ private:
         if (!outerRect(popupOf(g)).contains(global))
             return check(what) + QStringLiteral("\nthe drop-down list reached outside its popup");
         pointer = global;
-        if (QString f = check(QStringLiteral("pick ") + what); !f.isEmpty())
-            return f;
-        return follow();
+        return checkAndFollow(QStringLiteral("pick ") + what);
     }
 
     QString clickButton(int g, int which)
@@ -1007,9 +1009,14 @@ private:
         QCloseEvent close;
         QCoreApplication::sendEvent(popup->windowHandle(), &close);
         settle();
-        if (QString f = check(QLatin1String(GroupNames[g]) + QStringLiteral(" closed by its close box")); !f.isEmpty())
-            return f;
-        return follow();
+        return checkAndFollow(QLatin1String(GroupNames[g]) + QStringLiteral(" closed by its close box"));
+    }
+
+    // The middle of a top-level menu's title in the menu bar, on the screen.
+    QPoint menuTitleAt(TMenuItem *menu) const
+    {
+        QMenuBar *bar = m_form->menuBar();
+        return bar->mapToGlobal(bar->actionGeometry(menu->action()).center());
     }
 
     // The Settings item of group g, chosen with the mouse (the pointer goes to the menu bar and
@@ -1019,8 +1026,7 @@ private:
     {
         const QString what = QStringLiteral("Settings > %1 %2").arg(QLatin1String(ItemCaptions[g]), withMouse ? QStringLiteral("with the mouse") : QStringLiteral("from the keyboard"));
         if (withMouse) {
-            QMenuBar *bar = m_form->menuBar();
-            const QPoint at = bar->mapToGlobal(bar->actionGeometry(m_settings->action()).center());
+            const QPoint at = menuTitleAt(m_settings);
             if (covered(at))
                 return QString();
             if (QString f = pointTo(at, QStringLiteral("the Settings menu")); !f.isEmpty())
@@ -1030,15 +1036,12 @@ private:
         m_model.menuItem(g, pointer);
         m_settings->item(g)->action()->trigger();
         settle();
-        if (QString f = check(what); !f.isEmpty())
-            return f;
-        return follow();
+        return checkAndFollow(what);
     }
 
     QString helpMenu()
     {
-        QMenuBar *bar = m_form->menuBar();
-        const QPoint at = bar->mapToGlobal(bar->actionGeometry(m_helpMenu->action()).center());
+        const QPoint at = menuTitleAt(m_helpMenu);
         if (covered(at))
             return QString();
         if (QString f = pointTo(at, QStringLiteral("the Help menu")); !f.isEmpty())
@@ -1047,9 +1050,7 @@ private:
         m_model.showHelp();
         m_helpMenu->item(0)->action()->trigger();
         settle();
-        if (QString f = check(QStringLiteral("Help > How to use this program")); !f.isEmpty())
-            return f;
-        return follow();
+        return checkAndFollow(QStringLiteral("Help > How to use this program"));
     }
 
     // Start in the instructions window: a click, or Enter or Escape in the active window.
@@ -1065,10 +1066,7 @@ private:
         QWidget *focus = m_help->focusWidget() ? m_help->focusWidget() : m_help;
         QTest::keyClick(focus, how == 1 ? Qt::Key_Return : Qt::Key_Escape);
         settle();
-        if (QString f = check(how == 1 ? QStringLiteral("Enter in the instructions window") : QStringLiteral("Escape in the instructions window"));
-            !f.isEmpty())
-            return f;
-        return follow();
+        return checkAndFollow(how == 1 ? QStringLiteral("Enter in the instructions window") : QStringLiteral("Escape in the instructions window"));
     }
 
     QString activateByWindowManager(QWidget *window, const QString &what)
