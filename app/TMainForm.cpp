@@ -59,13 +59,13 @@ void TMainForm::Exit2Click(QObject *)
 void TMainForm::Howtousethisprogram1Click(QObject *)
 {
     if (SetSup && SetSup->HelpForm())
-        SetSup->HelpForm()->show();
+        SetSup->HelpForm()->bringToFront();
 }
 
 void TMainForm::TechnicalSupport1Click(QObject *)
 {
     if (SetSup && SetSup->TechForm())
-        SetSup->TechForm()->show();
+        SetSup->TechForm()->bringToFront();
 }
 
 namespace {

@@ -481,8 +481,7 @@ void TBoardHighlight::ShowPopup()
         // Shown again as the user left it: same place and size, not focused again.
         if (m_popup->isHidden())
             m_pinned = false;
-        m_popup->show();
-        m_popup->raise();
+        m_popup->bringToFront();
         return;
     }
     const qint64 typeTag = qint64(m_highlightType);
@@ -521,7 +520,7 @@ void TBoardHighlight::ShowPopup()
 
     popup->setCaption(m_plainTitle); // also its accessible name
     popup->setAccessibleDescription(panel ? panel->lines().join(u' ').simplified() : accessibleDescription());
-    popup->setOuterSize(qMax(194, popup->outerWidth()), qMax(122, popup->outerHeight()));
+    popup->growToOuterSize(194, 122);
     popup->KeepSizeAsMinimum();
     popup->setTag(typeTag);
     popup->setPosition(Vcl::poDesigned);
@@ -589,17 +588,8 @@ void TBoardHighlight::ShowPopup()
     if (panel)
         memo->setLines(panel->lines());
 
-    // Kept on the primary screen, checked once: a window wider than the screen ends left of it.
-    const QSize screen = Application::instance()->screenSize();
-    if (left < 0)
-        left = 0;
-    else if (left + popup->outerWidth() > screen.width())
-        left = screen.width() - popup->outerWidth();
-    if (top < 0)
-        top = 0;
-    else if (top + popup->outerHeight() > screen.height())
-        top = screen.height() - popup->outerHeight();
-    SetBounds(popup, left, top, popup->outerWidth(), popup->outerHeight());
+    // Kept on the primary screen, checked once, with the frame as soon as it is known.
+    popup->placeAt(left, top, true);
 
     popup->setFirstFocus(panel ? static_cast<QWidget *>(panel) : done);
     popup->showForm();

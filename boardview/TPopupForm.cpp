@@ -9,6 +9,13 @@
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QTimerEvent>
+
+namespace {
+// How often the pointer is looked at while it rests on the popup's frame: fast enough that the
+// popup closes as the pointer leaves, rare enough to cost nothing.
+constexpr int FrameWatchMs = 40;
+}
 
 TPopupForm::TPopupForm(Component *owner)
     : TForm(owner)
@@ -50,44 +57,43 @@ void TPopupForm::PointerLeft()
     if (!m_closeOnLeave || !isVisible())
         return;
     const QRect outer(Left(this), Top(this), Width(this), Height(this));
-    if (!outer.contains(CursorPos()))
+    const QPoint at = CursorPos();
+    if (!outer.contains(at)) {
+        m_frameWatch.stop();
         close();
+    } else if (!geometry().contains(at) && !m_frameWatch.isActive()) {
+        // On the caption bar or a border: they belong to the window manager, which tells the
+        // program nothing when the pointer goes on from there, so look until it has left.
+        m_frameWatch.start(FrameWatchMs, this);
+    }
 }
 
-void TPopupForm::KeepSizeAsMinimum()
+void TPopupForm::timerEvent(QTimerEvent *event)
 {
-    setMinimumOuterSize(outerWidth(), outerHeight());
-    m_minimumClient = frameMargins().isNull() ? size() : QSize();
-}
-
-void TPopupForm::MinimumFrameKnown()
-{
-    if (!m_minimumClient.isValid())
+    if (event->timerId() != m_frameWatch.timerId()) {
+        TForm::timerEvent(event);
         return;
-    const QMargins m = frameMargins();
-    if (m.isNull())
+    }
+    Guarded([this] {
+        if (!m_closeOnLeave || !isVisible() || geometry().contains(CursorPos()))
+            m_frameWatch.stop();
+        else
+            PointerLeft();
+    });
+}
+
+void TPopupForm::hideEvent(QHideEvent *event)
+{
+    m_frameWatch.stop();
+    TForm::hideEvent(event);
+}
+
+void TPopupForm::minimised()
+{
+    const TForm *mainForm = Application::instance()->mainForm();
+    if (mainForm && mainForm->isMinimized())
         return;
-    setMinimumOuterSize(m_minimumClient.width() + m.left() + m.right(),
-                        m_minimumClient.height() + m.top() + m.bottom());
-    m_minimumClient = QSize();
-}
-
-void TPopupForm::showEvent(QShowEvent *event)
-{
-    TForm::showEvent(event);
-    MinimumFrameKnown();
-}
-
-void TPopupForm::moveEvent(QMoveEvent *event)
-{
-    TForm::moveEvent(event);
-    MinimumFrameKnown();
-}
-
-void TPopupForm::resizeEvent(QResizeEvent *event)
-{
-    TForm::resizeEvent(event);
-    MinimumFrameKnown();
+    close();
 }
 
 void TPopupForm::FocusPopup()

@@ -7,6 +7,7 @@
 
 #include "TForm.h"
 
+#include <QBasicTimer>
 #include <QPointer>
 
 class TBoardHighlight;
@@ -39,11 +40,6 @@ public:
     // panel, or the Done button without one).
     void setFirstFocus(QWidget *control) { m_firstFocus = control; }
 
-    // Makes the current size the smallest the user may give the window. When the frame is not
-    // known yet (no window of this kind was framed before), the client size is what counts, and
-    // the limit is set again once the frame is known.
-    void KeepSizeAsMinimum();
-
     // Gives the popup the keyboard focus: activates the window and focuses the control that
     // last had the focus in it (at first the one set by setFirstFocus). A panel the focus is
     // put into raises its OnEnter at once, whether or not the window is active yet.
@@ -53,18 +49,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Drives the group's glow through SetPopupActive, then raises OnActivate / OnDeactivate.
     void activationChanged(bool active) override;
-    void showEvent(QShowEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    // Minimised on its own by the window manager: the popup is off the screen, so it closes
+    // (hidden, its group unlit and unchecked). Minimised with the main window it stays open.
+    void minimised() override;
+    void timerEvent(QTimerEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void watch(QWidget *widget);
     void PointerLeft();
-    void MinimumFrameKnown();
 
     QPointer<TBoardHighlight> m_highlight;
     QPointer<TStatusBar> m_popupStatus;
     QPointer<QWidget> m_firstFocus;
     bool m_closeOnLeave = false;
-    QSize m_minimumClient; // valid while the minimum waits for the frame to become known
+    QBasicTimer m_frameWatch; // while the pointer rests on the window manager's frame
 };

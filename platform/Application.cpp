@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "FrameExtentsWatcher.h"
 #include "TForm.h"
 
 #include <QApplication>
@@ -197,6 +198,7 @@ QList<TForm *> Application::forms() const
 
 void Application::registerForm(TForm *form)
 {
+    FrameExtentsWatcher::installOnce();
     if (!m_forms.contains(form))
         m_forms.append(form);
 }

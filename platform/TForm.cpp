@@ -3,10 +3,12 @@
 #include "Application.h"
 #include "Control.h"
 #include "TMainMenu.h"
+#include "X11Window.h"
 
 #include <QCloseEvent>
 #include <QHash>
 #include <QMenuBar>
+#include <QWindow>
 
 namespace {
 // Frame margins seen on framed windows, by kind of window, for windows not yet framed.
@@ -65,9 +67,10 @@ int TForm::outerHeight() const
 
 void TForm::setOuterSize(int width, int height)
 {
-    const QMargins m = frameMargins();
-    resize(qMax(1, width - m.left() - m.right()), qMax(1, height - m.top() - m.bottom()));
-    layoutClient();
+    m_sizeRule = SizeRule::Outer;
+    m_sizeAsked = QSize(width, height);
+    m_outerFloor = QSize();
+    applySize();
 }
 
 int TForm::clientWidth() const { return width(); }
@@ -75,15 +78,119 @@ int TForm::clientHeight() const { return height() - menuHeight(); }
 
 void TForm::setClientSize(int width, int height)
 {
-    resize(qMax(1, width), qMax(1, height + menuHeight()));
-    layoutClient();
+    m_sizeRule = SizeRule::Client;
+    m_sizeAsked = QSize(width, height);
+    m_outerFloor = QSize();
+    applySize();
+}
+
+void TForm::growToOuterSize(int width, int height)
+{
+    m_outerFloor = QSize(width, height);
+    applySize();
 }
 
 void TForm::setMinimumOuterSize(int width, int height)
 {
     m_minimumOuter = QSize(width, height);
+    m_minimumIsSize = false;
+    applySize();
+}
+
+void TForm::KeepSizeAsMinimum()
+{
+    m_minimumIsSize = true;
+    applySize();
+}
+
+void TForm::applySize()
+{
     const QMargins m = frameMargins();
-    setMinimumSize(qMax(0, width - m.left() - m.right()), qMax(0, height - m.top() - m.bottom()));
+    const QSize frame(m.left() + m.right(), m.top() + m.bottom());
+    QSize target = size();
+    if (m_sizeRule == SizeRule::Client)
+        target = QSize(m_sizeAsked.width(), m_sizeAsked.height() + menuHeight());
+    else if (m_sizeRule == SizeRule::Outer)
+        target = m_sizeAsked - frame;
+    if (m_outerFloor.isValid())
+        target = target.expandedTo(m_outerFloor - frame);
+    target = target.expandedTo(QSize(1, 1));
+    if (m_minimumIsSize)
+        m_minimumOuter = target + frame;
+    if (m_minimumOuter.isValid())
+        setMinimumSize((m_minimumOuter - frame).expandedTo(QSize(0, 0)));
+    // A maximized window keeps the screen; its normal size is set again once it is restored.
+    if (target != size() && !isMaximized() && !isFullScreen())
+        resize(target);
+    layoutClient();
+}
+
+void TForm::placeAt(int left, int top, bool keepOnScreen)
+{
+    m_placed = true;
+    m_placeAsked = QPoint(left, top);
+    m_keepOnScreen = keepOnScreen;
+    applyPlacement();
+}
+
+void TForm::applyPlacement()
+{
+    if (!m_placed)
+        return;
+    QPoint at = m_placeAsked;
+    if (m_position == Vcl::poMainFormCenter || m_position == Vcl::poOwnerFormCenter) {
+        QWidget *centreOn = Application::instance()->mainForm();
+        if (m_position == Vcl::poOwnerFormCenter && owner())
+            if (auto *ownerForm = qobject_cast<TForm *>(owner()->object()))
+                centreOn = ownerForm;
+        if (!centreOn || centreOn == this)
+            return;
+        const QRect frame = centreOn->frameGeometry();
+        at = QPoint(frame.x() + (frame.width() - outerWidth()) / 2, frame.y() + (frame.height() - outerHeight()) / 2);
+    } else if (m_position == Vcl::poScreenCenter || m_position == Vcl::poDesktopCenter) {
+        const QSize screen = Application::instance()->screenSize();
+        at = QPoint((screen.width() - outerWidth()) / 2, (screen.height() - outerHeight()) / 2);
+    }
+    if (m_keepOnScreen) {
+        // Checked once: a window wider than the screen ends left of it.
+        const QSize screen = Application::instance()->screenSize();
+        if (at.x() < 0)
+            at.setX(0);
+        else if (at.x() + outerWidth() > screen.width())
+            at.setX(screen.width() - outerWidth());
+        if (at.y() < 0)
+            at.setY(0);
+        else if (at.y() + outerHeight() > screen.height())
+            at.setY(screen.height() - outerHeight());
+    }
+    if (frameGeometry().topLeft() != at)
+        move(at);
+}
+
+void TForm::setKeepClearOf(const QList<QWidget *> &controls)
+{
+    m_keepClearOf.clear();
+    for (QWidget *control : controls)
+        m_keepClearOf.append(control);
+}
+
+void TForm::keepClear()
+{
+    QRect covered;
+    QWidget *theirWindow = nullptr;
+    for (const QPointer<QWidget> &control : std::as_const(m_keepClearOf)) {
+        if (!control || !control->isVisible() || control->window() == this)
+            continue;
+        covered |= QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+        theirWindow = control->window();
+    }
+    if (!theirWindow || !frameGeometry().intersects(covered))
+        return;
+    const QSize screen = Application::instance()->screenSize();
+    int top = covered.bottom() + 1;
+    if (top + outerHeight() > screen.height())
+        top = qMax(0, screen.height() - outerHeight());
+    move(theirWindow->mapToGlobal(QPoint(0, 0)).x(), top);
 }
 
 void TForm::setWindowStateValue(Vcl::TWindowState state)
@@ -201,26 +308,60 @@ void TForm::fitToControls()
 
 void TForm::showForm()
 {
-    if (m_position == Vcl::poMainFormCenter || m_position == Vcl::poOwnerFormCenter) {
-        QWidget *centreOn = Application::instance()->mainForm();
-        if (m_position == Vcl::poOwnerFormCenter && owner())
-            if (auto *ownerForm = qobject_cast<TForm *>(owner()->object()))
-                centreOn = ownerForm;
-        if (centreOn && centreOn != this) {
-            const QRect frame = centreOn->frameGeometry();
-            move(frame.x() + (frame.width() - outerWidth()) / 2, frame.y() + (frame.height() - outerHeight()) / 2);
-        }
-    } else if (m_position == Vcl::poScreenCenter || m_position == Vcl::poDesktopCenter) {
-        const QSize screen = Application::instance()->screenSize();
-        move((screen.width() - outerWidth()) / 2, (screen.height() - outerHeight()) / 2);
+    switch (m_position) {
+    case Vcl::poMainFormCenter:
+    case Vcl::poOwnerFormCenter:
+    case Vcl::poScreenCenter:
+    case Vcl::poDesktopCenter:
+        // Centred again at every showing, with the frame of the moment; again once known.
+        m_placed = true;
+        m_keepOnScreen = false;
+        applyPlacement();
+        break;
+    default:
+        break;
+    }
+    if (m_windowState == Vcl::wsMinimized) {
+        showMinimized();
+        return;
     }
     if (m_windowState == Vcl::wsMaximized)
-        showMaximized();
-    else if (m_windowState == Vcl::wsMinimized)
-        showMinimized();
-    else
-        show();
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+    bringToFront();
+}
+
+void TForm::bringToFront()
+{
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
+    activateWindow();
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && isWindow())
+        belongToMainForm();
+    QWidget::setVisible(visible);
+    // Qt clears WM_TRANSIENT_FOR when it maps a window of a kind it deems not transient.
+    if (visible && isWindow())
+        belongToMainForm();
+}
+
+void TForm::belongToMainForm()
+{
+    // Without a transient parent each window would get a taskbar entry of its own and stay on
+    // screen when the main window is minimised; the design has the main window own them.
+    TForm *mainForm = Application::instance()->mainForm();
+    if (!mainForm || mainForm == this || !mainForm->windowHandle())
+        return;
+    if (!windowHandle())
+        create();
+    if (windowHandle()->transientParent() != mainForm->windowHandle())
+        windowHandle()->setTransientParent(mainForm->windowHandle());
+    if (testAttribute(Qt::WA_WState_Visible))
+        X11Window::SetTransientFor(this, mainForm);
 }
 
 void TForm::loaded()
@@ -282,9 +423,32 @@ void TForm::showEvent(QShowEvent *event)
     learnMargins();
 }
 
+void TForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized()) {
+        // Heard after the change is complete: the window manager minimises a main window's own
+        // windows with it one after another, and Qt's own showMinimized shows the window after.
+        QMetaObject::invokeMethod(this, [this] {
+            if (isMinimized() && isVisible())
+                Guarded([this] { minimised(); });
+        }, Qt::QueuedConnection);
+    } else
+        learnMargins(); // restored: the normal frame may only be known now
+}
+
+void TForm::minimised() {}
+
+void TForm::frameChanged()
+{
+    learnMargins();
+}
+
 void TForm::learnMargins()
 {
-    if (isMaximized() || isFullScreen() || !isVisible())
+    if (isMaximized() || isFullScreen() || isMinimized() || !isVisible())
         return;
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
@@ -292,10 +456,23 @@ void TForm::learnMargins()
         return;
     const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                      frame.bottom() - inner.bottom());
-    QMargins &known = knownMargins()[frameKind()];
-    if (known == m)
+    knownMargins()[frameKind()] = m;
+    if (m_framed && m == m_appliedMargins)
         return;
-    known = m;
-    if (m_minimumOuter.isValid())
-        setMinimumOuterSize(m_minimumOuter.width(), m_minimumOuter.height());
+    // Sizes, minimums and places were computed with the frame guessed from windows of the same
+    // kind, or with none; now that this window's own frame is known they are computed again,
+    // unless the user has moved or sized the window since.
+    const bool untouched = !m_framed || (size() == m_appliedSize && frame.topLeft() == m_appliedPlace);
+    m_framed = true;
+    m_appliedMargins = m;
+    if (!untouched)
+        return;
+    applySize();
+    m_minimumIsSize = false; // the minimum stays as the window first stood, framed
+    if (m_placed)
+        applyPlacement();
+    else if (m_position == Vcl::poDefaultPosOnly)
+        keepClear();
+    m_appliedSize = size();
+    m_appliedPlace = frameGeometry().topLeft();
 }

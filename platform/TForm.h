@@ -76,6 +76,27 @@ public:
     // becomes known only later.
     void setMinimumOuterSize(int width, int height);
 
+    // Enlarges the window until its outer size is at least width x height. Like every size
+    // asked for as an outer size, it is converted with the frame known now and again once the
+    // window manager has framed this window.
+    void growToOuterSize(int width, int height);
+
+    // Makes the window's outer size, as it stands, the smallest the user may give it; taken
+    // again from the size the window has once its own frame is known, and fixed from then on.
+    void KeepSizeAsMinimum();
+
+    // Places the window's outer top-left corner at (left, top) in screen coordinates. With
+    // keepOnScreen, a window that would stand out of the primary screen is pulled back once:
+    // to 0 where left or top is negative, else so that its outer right or bottom edge meets the
+    // screen's; the rule is applied again with the real frame once it is known.
+    void placeAt(int left, int top, bool keepOnScreen);
+
+    // Controls of other windows (the main window's menu bar, a header) that this window must
+    // not cover where the window manager places it (position poDefaultPosOnly). When the window
+    // manager puts the window over any of them, the window moves just below the lowest of them,
+    // at the left edge of their window. Default: none.
+    void setKeepClearOf(const QList<QWidget *> &controls);
+
     Vcl::TAlign align() const { return m_align; }
     void setAlign(Vcl::TAlign align) { m_align = align; }
     Vcl::TWindowState windowStateValue() const { return m_windowState; }
@@ -110,12 +131,22 @@ public:
     void setOnDeactivate(NotifyEvent e) { m_onDeactivate = std::move(e); }
 
     // Shows the form the way its settings ask (maximized, centred on the main form, ...)
-    // and brings it to the front.
+    // and brings it to the front (see bringToFront).
     void showForm();
+
+    // Shows the form where it last stood and brings it to the front: not minimised, raised
+    // above the other windows and made the active window. Keeps its place and size.
+    void bringToFront();
+
+    void setVisible(bool visible) override;
 
     // Moves the controls together until the leftmost and topmost edges meet the client
     // area's left and top, and gives the client area the size of their bounding box.
     void fitToControls();
+
+    // The window manager changed the frame around the window (platform use): sizes, minimums
+    // and places that depend on it are applied again when the window is as they left it.
+    void frameChanged();
 
     // After the description is read: runs OnCreate.
     void loaded() override;
@@ -130,13 +161,24 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // The window was minimised by the window manager, on its own or with the main window.
+    virtual void minimised();
     // The window became (active true) or stopped being the active window.
     virtual void activationChanged(bool active);
 
 private:
+    // How the window's size was last asked for: an outer size depends on the frame, which the
+    // window manager makes known only after the window is shown.
+    enum class SizeRule { None, Client, Outer };
+
     void updateFlags();
     void layoutClient();
     void learnMargins();
+    void applySize();
+    void applyPlacement();
+    void keepClear();
+    void belongToMainForm();
     int menuHeight() const;
     int frameKind() const;
 
@@ -154,5 +196,17 @@ private:
     int m_pixelsPerInch = 96;
     int m_textHeight = 13;
     QSize m_minimumOuter;
+    SizeRule m_sizeRule = SizeRule::None;
+    QSize m_sizeAsked;
+    QSize m_outerFloor;
+    bool m_minimumIsSize = false;
+    bool m_framed = false; // this window's own frame has been seen in the normal state
+    bool m_placed = false; // placeAt or centring chose the place, not the window manager
+    QPoint m_placeAsked;
+    QMargins m_appliedMargins;
+    QSize m_appliedSize;
+    QPoint m_appliedPlace;
+    bool m_keepOnScreen = false;
+    QList<QPointer<QWidget>> m_keepClearOf;
     NotifyEvent m_onCreate, m_onClose, m_onActivate, m_onDeactivate;
 };

@@ -9,7 +9,7 @@ BUILD="${BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libjpeg-dev libfontconfig-dev
+  libjpeg-dev libfontconfig-dev libxcb1-dev
   fonts-wine fonts-dejavu-core icc-profiles-free
   xvfb openbox xdotool imagemagick x11-utils
   dbus at-spi2-core python3-pyatspi

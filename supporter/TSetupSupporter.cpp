@@ -125,6 +125,7 @@ void TSetupSupporter::makeTechForm(TForm *mainWindow)
 {
     auto *form = new TTechForm(mainWindow);
     m_techForm = form;
+    form->setKeepClearOf({mainWindow->menuBar(), m_headerLabel});
     form->TechMemo()->setText(SupportText());
     form->CloseButton()->setOnClick([self = QPointer<TSetupSupporter>(this)](QObject *sender) {
         if (self)
@@ -158,6 +159,7 @@ bool TSetupSupporter::makeCardsWindow(TForm *mainWindow)
     auto *form = new TPCIForm(mainWindow);
     m_pciForm = form;
     form->setCaption(cardName + QStringLiteral(" Cards installed"));
+    form->setKeepClearOf({mainWindow->menuBar(), m_headerLabel});
     form->CloseButton()->setOnClick([self = QPointer<TSetupSupporter>(this)](QObject *sender) {
         if (self)
             self->CloseButtonClick(sender);

@@ -271,10 +271,8 @@ public:
     // Help > "How to use this program".
     void showHelp()
     {
-        if (s.helpShown)
-            return;
         s.helpShown = true;
-        s.active = Win::Help;
+        s.active = Win::Help; // shown or not, it comes to the front
     }
     void activate(Win w) { requestActivation(w); }
 
@@ -333,10 +331,9 @@ private:
         } else if (!g.shown) {
             g.pinned = false;
         }
-        if (!g.shown) {
-            g.shown = true;
-            s.active = popupWin(group); // shown windows are activated here
-        }
+        // Shown or shown again, the popup comes to the front as the active window.
+        g.shown = true;
+        s.active = popupWin(group);
     }
     void openAndPin(int group, QPoint at)
     {

@@ -280,6 +280,133 @@ private slots:
             QVERIFY(!linked->lit());
     }
 
+    // The caption bar and borders belong to the window manager: the popup hears the pointer
+    // leave its client area for them, and nothing when it goes on from there.
+    void leavingOverTheFrameClosesOnceThePointerIsOut_data()
+    {
+        QTest::addColumn<Qt::Edge>("edge");
+        QTest::newRow("caption bar") << Qt::TopEdge;
+        QTest::newRow("left border") << Qt::LeftEdge;
+        QTest::newRow("bottom border") << Qt::BottomEdge;
+    }
+    void leavingOverTheFrameClosesOnceThePointerIsOut()
+    {
+        QFETCH(Qt::Edge, edge);
+        ProductBoard board;
+        board.paint();
+        TBoardHighlight *circle = board.high;
+        circle->MouseEnter(0);
+        TPopupForm *popup = circle->popup();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        const QRect outer = outerRect(popup);
+        pointer = outer.center();
+        circle->MouseLeave(0);
+        QVERIFY(popup->closeOnLeave());
+
+        // On the frame of that edge, then 20 pixels beyond it.
+        const QPoint c = outer.center();
+        const QPoint onFrame = edge == Qt::TopEdge ? QPoint(c.x(), outer.top())
+                             : edge == Qt::LeftEdge ? QPoint(outer.left(), c.y())
+                                                    : QPoint(c.x(), outer.bottom());
+        const QPoint outward = edge == Qt::TopEdge ? QPoint(0, -20) : edge == Qt::LeftEdge ? QPoint(-20, 0) : QPoint(0, 20);
+        pointer = onFrame;
+        QVERIFY(!popup->geometry().contains(pointer));
+        leave(popup);
+        QVERIFY(popup->isVisible());
+
+        pointer = onFrame + outward;
+        QTRY_VERIFY(popup->isHidden());
+        QVERIFY(!circle->lit());
+        QVERIFY(!board.topItem(QStringLiteral("&Settings"))->item(1)->checked());
+    }
+
+    // Back from the frame into the client area, the popup stays, and stops looking.
+    void returningFromTheFrameKeepsThePopup()
+    {
+        ProductBoard board;
+        board.paint();
+        TBoardHighlight *circle = board.high;
+        circle->MouseEnter(0);
+        TPopupForm *popup = circle->popup();
+        pointer = outerRect(popup).center();
+        circle->MouseLeave(0);
+        pointer = QPoint(outerRect(popup).center().x(), Top(popup) + 1);
+        leave(popup);
+        pointer = popup->geometry().center();
+        QTest::qWait(150); // several looks at the pointer, all inside
+        pointer = QPoint(-500, -500); // out, but with no leave heard after the return
+        QTest::qWait(150);
+        QVERIFY(popup->isVisible());
+    }
+
+    // Minimised on its own, the popup is off the screen: it closes as by its close box, and the
+    // next showing brings it back as a normal, active window.
+    void minimisedPopupClosesAndComesBackRestored()
+    {
+        ProductBoard board;
+        board.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board.form));
+        board.paint();
+        TBoardHighlight *circle = board.high;
+        circle->MouseEnter(0);
+        circle->Click();
+        TPopupForm *popup = circle->popup();
+        QVERIFY(board.topItem(QStringLiteral("&Settings"))->item(1)->checked());
+
+        popup->showMinimized();
+        QTRY_VERIFY(popup->isHidden());
+        QVERIFY(!circle->lit());
+        QVERIFY(!board.topItem(QStringLiteral("&Settings"))->item(1)->checked());
+
+        pointer = QPoint(-500, -500);
+        circle->MouseEnter(0);
+        QVERIFY(popup->isVisible());
+        QVERIFY(!popup->isMinimized());
+        QTRY_VERIFY(popup->isActiveWindow());
+    }
+
+    // Minimised with the main window, the popup stays open for when the main window returns.
+    void popupMinimisedWithTheMainWindowStaysOpen()
+    {
+        ProductBoard board;
+        Application::instance()->setMainForm(board.form);
+        board.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board.form));
+        board.paint();
+        board.high->MouseEnter(0);
+        board.high->Click();
+        TPopupForm *popup = board.high->popup();
+        board.form->showMinimized();
+        popup->showMinimized();
+        QCoreApplication::processEvents(); // what the window manager's minimising leads to
+        QVERIFY(popup->isVisible());
+        QVERIFY(board.high->pinned());
+        QVERIFY(board.topItem(QStringLiteral("&Settings"))->item(1)->checked());
+        Application::instance()->setMainForm(nullptr);
+    }
+
+    // Shown again after it was closed, the popup is the active window, so the group glows.
+    void shownAgainBecomesTheActiveWindow()
+    {
+        ProductBoard board;
+        board.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board.form));
+        board.paint();
+        TBoardHighlight *circle = board.high;
+        circle->MouseEnter(0);
+        TPopupForm *popup = circle->popup();
+        QTRY_VERIFY(popup->isActiveWindow());
+        pointer = QPoint(-500, -500);
+        circle->MouseLeave(0);
+        QVERIFY(popup->isHidden());
+        board.form->activateWindow();
+        QTRY_VERIFY(board.form->isActiveWindow());
+
+        circle->MouseEnter(0);
+        QTRY_VERIFY(popup->isActiveWindow());
+        QCOMPARE(&circle->shownImage(), &circle->glowImage());
+    }
+
     void clickPinsAndThePopupSurvivesLeaving()
     {
         ProductBoard board;

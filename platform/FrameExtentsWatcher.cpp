@@ -1,0 +1,54 @@
+#include "FrameExtentsWatcher.h"
+
+#include "Application.h"
+#include "TForm.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+void FrameExtentsWatcher::installOnce()
+{
+    static bool installed = false;
+    if (installed || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return;
+    installed = true;
+    xcb_connection_t *connection = x11->connection();
+    static const char name[] = "_NET_FRAME_EXTENTS";
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, sizeof name - 1, name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    if (!reply)
+        return;
+    auto *watcher = new FrameExtentsWatcher; // lives as long as the process, like the filter list
+    watcher->m_frameExtents = reply->atom;
+    std::free(reply);
+    qApp->installNativeEventFilter(watcher);
+}
+
+bool FrameExtentsWatcher::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
+    if (property->atom != m_frameExtents)
+        return false;
+    const auto forms = Application::instance()->forms();
+    for (TForm *form : forms) {
+        if (!form->testAttribute(Qt::WA_WState_Created) || form->internalWinId() != property->window)
+            continue;
+        // Qt reads the new extents when it handles this same event, after this filter.
+        QMetaObject::invokeMethod(form, &TForm::frameChanged, Qt::QueuedConnection);
+    }
+    return false;
+}

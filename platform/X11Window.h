@@ -1,0 +1,14 @@
+// What the program asks of an X11 window manager directly, where Qt gives no way to ask it.
+// On other platforms these do nothing.
+#pragma once
+
+class QWidget;
+
+namespace X11Window {
+
+// Marks the top-level window as belonging to owner's window (WM_TRANSIENT_FOR), so that the
+// window manager keeps it with its owner: no taskbar entry of its own, minimised with it. Qt
+// writes the property itself only for dialogs and tool windows. Both must have native windows.
+void SetTransientFor(QWidget *window, QWidget *owner);
+
+}
