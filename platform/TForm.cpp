@@ -67,6 +67,8 @@ int TForm::outerHeight() const
 
 void TForm::setOuterSize(int width, int height)
 {
+    if (m_framed)
+        m_minimumIsSize = false; // a minimum kept from the first size stays as it was
     m_sizeRule = SizeRule::Outer;
     m_sizeAsked = QSize(width, height);
     m_outerFloor = QSize();
@@ -78,6 +80,8 @@ int TForm::clientHeight() const { return height() - menuHeight(); }
 
 void TForm::setClientSize(int width, int height)
 {
+    if (m_framed)
+        m_minimumIsSize = false;
     m_sizeRule = SizeRule::Client;
     m_sizeAsked = QSize(width, height);
     m_outerFloor = QSize();
@@ -122,6 +126,7 @@ void TForm::applySize()
     // A maximized window keeps the screen; its normal size is set again once it is restored.
     if (target != size() && !isMaximized() && !isFullScreen())
         resize(target);
+    remember(m_sizesGiven, target);
     layoutClient();
 }
 
@@ -165,6 +170,7 @@ void TForm::applyPlacement()
     }
     if (frameGeometry().topLeft() != at)
         move(at);
+    remember(m_placesGiven, at);
 }
 
 void TForm::setKeepClearOf(const QList<QWidget *> &controls)
@@ -191,6 +197,7 @@ void TForm::keepClear()
     if (top + outerHeight() > screen.height())
         top = qMax(0, screen.height() - outerHeight());
     move(theirWindow->mapToGlobal(QPoint(0, 0)).x(), top);
+    remember(m_placesGiven, frameGeometry().topLeft());
 }
 
 void TForm::setWindowStateValue(Vcl::TWindowState state)
@@ -428,15 +435,14 @@ void TForm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
-    if (isMinimized()) {
-        // Heard after the change is complete: the window manager minimises a main window's own
-        // windows with it one after another, and Qt's own showMinimized shows the window after.
-        QMetaObject::invokeMethod(this, [this] {
-            if (isMinimized() && isVisible())
-                Guarded([this] { minimised(); });
-        }, Qt::QueuedConnection);
-    } else
-        learnMargins(); // restored: the normal frame may only be known now
+    if (!isMinimized())
+        return; // the frame of a restored window is learnt when the window manager sets it
+    // Heard after the change is complete: the window manager minimises a main window's own
+    // windows with it one after another, and Qt's own showMinimized shows the window after.
+    QMetaObject::invokeMethod(this, [this] {
+        if (isMinimized() && isVisible())
+            Guarded([this] { minimised(); });
+    }, Qt::QueuedConnection);
 }
 
 void TForm::minimised() {}
@@ -452,7 +458,8 @@ void TForm::learnMargins()
         return;
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
-    if (frame == inner)
+    // A window on its way to maximized fills the screen before Qt hears that it is maximized.
+    if (frame == inner || frame.size() == Application::instance()->screenSize())
         return;
     const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                      frame.bottom() - inner.bottom());
@@ -461,18 +468,36 @@ void TForm::learnMargins()
         return;
     // Sizes, minimums and places were computed with the frame guessed from windows of the same
     // kind, or with none; now that this window's own frame is known they are computed again,
-    // unless the user has moved or sized the window since.
-    const bool untouched = !m_framed || (size() == m_appliedSize && frame.topLeft() == m_appliedPlace);
+    // unless the user has sized or moved the window since: a window manager answers with the
+    // sizes and places it was given, or with the client kept where it was as the frame changes.
+    const bool sizeKept = !m_framed || m_sizesGiven.contains(size());
+    const bool placeKept = !m_framed || m_placesGiven.contains(frame.topLeft())
+                           || m_placesGiven.contains(inner.topLeft() - QPoint(m_appliedMargins.left(), m_appliedMargins.top()));
     m_framed = true;
     m_appliedMargins = m;
-    if (!untouched)
-        return;
-    applySize();
-    m_minimumIsSize = false; // the minimum stays as the window first stood, framed
-    if (m_placed)
+    if (sizeKept)
+        applySize();
+    else
+        m_minimumIsSize = false; // the minimum stays as the window stood before the user sized it
+    if (placeKept && m_placed)
         applyPlacement();
-    else if (m_position == Vcl::poDefaultPosOnly)
+    else if (placeKept && m_position == Vcl::poDefaultPosOnly)
         keepClear();
-    m_appliedSize = size();
-    m_appliedPlace = frameGeometry().topLeft();
+    remember(m_placesGiven, frameGeometry().topLeft());
+}
+
+void TForm::remember(QList<QSize> &sizes, QSize size)
+{
+    if (!sizes.contains(size))
+        sizes.append(size);
+    while (sizes.size() > 4)
+        sizes.removeFirst();
+}
+
+void TForm::remember(QList<QPoint> &places, QPoint place)
+{
+    if (!places.contains(place))
+        places.append(place);
+    while (places.size() > 4)
+        places.removeFirst();
 }

@@ -179,6 +179,8 @@ private:
     void applyPlacement();
     void keepClear();
     void belongToMainForm();
+    static void remember(QList<QSize> &sizes, QSize size);
+    static void remember(QList<QPoint> &places, QPoint place);
     int menuHeight() const;
     int frameKind() const;
 
@@ -204,8 +206,8 @@ private:
     bool m_placed = false; // placeAt or centring chose the place, not the window manager
     QPoint m_placeAsked;
     QMargins m_appliedMargins;
-    QSize m_appliedSize;
-    QPoint m_appliedPlace;
+    QList<QSize> m_sizesGiven;   // the last sizes and places the program gave the window
+    QList<QPoint> m_placesGiven;
     bool m_keepOnScreen = false;
     QList<QPointer<QWidget>> m_keepClearOf;
     NotifyEvent m_onCreate, m_onClose, m_onActivate, m_onDeactivate;
