@@ -1,4 +1,5 @@
 // The program entry: the program takes no arguments; Qt is handed only the program's name.
+#include "DisplayGuard.h"
 #include "GuardedApplication.h"
 #include "Startup.h"
 
@@ -14,7 +15,9 @@ int main()
     int argc = 1;
     char name[] = "Settings";
     char *argv[] = {name, nullptr};
+    DisplayGuard noDisplay;
     GuardedApplication application(argc, argv);
+    noDisplay.release();
     GuardedApplication::setApplicationName(QStringLiteral("Settings"));
     return RunProgram();
 }

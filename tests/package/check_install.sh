@@ -2,14 +2,17 @@
 # Installs the program twice into temporary roots, once by `cmake --install` and once by
 # building the Debian package and unpacking it, and checks each: the desktop entry and the
 # AppStream metainfo validate, every file stands where the desktop expects it, the files refer
-# to one another by the right names, and the installed program starts from its installed place
-# with the driver library from its private folder.
+# to one another by the right names, Debian policy's copyright notice and manual page are there,
+# and the installed program starts from its installed place with the driver library from its
+# private folder. The package itself passes lintian without an error or a warning.
 #
 #   check_install.sh BUILD_DIR BINDIR LIBDIR DATADIR
 # BINDIR, LIBDIR and DATADIR are the configured GNUInstallDirs folders, relative to the prefix.
 set -uo pipefail
 
 build=$1 bindir=$2 libdir=$3 datadir=$4
+source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 prefix=/usr
 app_id=com.velmar.QrtSettings
 command=qrt-settings
@@ -24,6 +27,8 @@ need appstreamcli appstream
 need dpkg-deb dpkg
 need readelf binutils
 need file file
+need lintian lintian
+need man man-db
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -47,8 +52,33 @@ check_root() {
     [ "$drivers" -eq 1 ] || fail "$what: $drivers driver libraries installed (test variants?)"
 
     desktop-file-validate "$desktop" || fail "$what: desktop-file-validate $desktop"
-    appstreamcli validate --no-net "$metainfo" >"$work/appstream.txt" 2>&1 \
+    appstreamcli validate --no-net --pedantic "$metainfo" >"$work/appstream.txt" 2>&1 \
         || { cat "$work/appstream.txt"; fail "$what: appstreamcli validate $metainfo"; }
+    local field
+    for field in '<project_license>MIT</project_license>' '<metadata_license>CC0-1.0</metadata_license>' \
+        '<content_rating type="oars-1.1"' "<release version=\"$version\" date=\"[0-9-]*\""; do
+        grep -q "$field" "$metainfo" || fail "$what: the metainfo lacks $field"
+    done
+
+    # Debian policy's documents: the copyright notice in the machine-readable format with the
+    # project's license, and a manual page that renders without a warning.
+    local doc=$usr/$datadir/doc/$command
+    head -n 1 "$doc/copyright" 2>/dev/null \
+        | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+        || fail "$what: no machine-readable $datadir/doc/$command/copyright"
+    grep -qF "$(sed -n 3p "$source/LICENSE")" "$doc/copyright" 2>/dev/null \
+        || fail "$what: the copyright notice does not carry LICENSE's holder"
+    zcat "$doc/changelog.Debian.gz" 2>/dev/null | head -n 1 | grep -q "^$command ($version-[0-9]*) " \
+        || fail "$what: no changelog.Debian.gz whose last entry is version $version"
+    local manpage=$usr/$datadir/man/man1/$command.1.gz
+    if [ -f "$manpage" ]; then
+        local warnings
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$manpage" 2>&1 >/dev/null)
+        [ -z "$warnings" ] || fail "$what: the manual page renders with warnings: $warnings"
+        zcat "$manpage" | grep -q '^\.SH EXIT STATUS' || fail "$what: the manual page has no EXIT STATUS"
+    else
+        fail "$what: no manual page $datadir/man/man1/$command.1.gz"
+    fi
 
     # The names by which the files find one another.
     grep -qx "Exec=$command" "$desktop" || fail "$what: the desktop entry does not start $command"
@@ -71,6 +101,8 @@ check_root() {
     runpath=$(readelf -d "$program" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
     [ "$runpath" = "\$ORIGIN/../$libdir/$command" ] \
         || fail "$what: RUNPATH is '$runpath', wanted \$ORIGIN/../$libdir/$command"
+    # Bound at load: a driver library without QueryCardInfo stops the program before a window.
+    readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "$what: the program is not linked with -z now"
     local resolved
     resolved=$(env -u LD_LIBRARY_PATH ldd "$program" | grep -F 'libVELWDM.so =>')
     [[ $resolved == *"=> $usr/$bindir/../$libdir/$command/libVELWDM.so "* ]] \
@@ -103,6 +135,9 @@ if "$cpack" -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$wor
         [[ $depends == *"$package "* ]] || fail "the package does not depend on $package"
     done
     [ "$(dpkg-deb -f "$deb" Package)" = "$command" ] || fail "the package is not named $command"
+    # Everything lintian reports at the levels error and warning fails; the report is shown.
+    lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1 \
+        || { cat "$work/lintian.txt"; fail "lintian reports errors or warnings on $(basename "$deb")"; }
     dpkg-deb -x "$deb" "$work/deb"
     check_root "$work/deb" "Debian package"
 else
