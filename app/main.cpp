@@ -8,7 +8,7 @@
 int main()
 {
     // Popups open at given screen places, which only X11 allows: under a Wayland desktop ask
-    // Qt for XWayland, unless a platform was chosen. The program's one look at its environment.
+    // Qt for XWayland, unless a platform was chosen. The program's one choice made from its environment.
     if (std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
     BeginStartUp();

@@ -31,8 +31,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps runs in the staging root, so a path relative to it names that folder; found
 # there, the library counts as the package's own and adds no dependency.
 string(REGEX REPLACE "^/" "" settings_staged_prefix "${CPACK_PACKAGING_INSTALL_PREFIX}")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-  "${settings_staged_prefix}/${CMAKE_INSTALL_LIBDIR}/${CPACK_PACKAGE_NAME}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${settings_staged_prefix}/${SETTINGS_PRIVATE_LIBDIR}")
 # The windows are laid out for the faces that platform/Fonts.cpp loads from these packages.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
