@@ -1,11 +1,18 @@
 #!/usr/bin/python3
-"""The program as the desktop sees it, on a private X server under openbox: every window of
-the program carries the program's own icon in _NET_WM_ICON and a WM_CLASS whose class is the
-desktop entry's StartupWMClass. Keeps a picture of the windows with openbox's window switcher
-open, beside xprop's account of the icon and class, as desktop-identity.png.
+"""The program as the desktop sees it, on a private X server under openbox.
 
-usage: desktop_e2e.py PROGRAM DESKTOP_ENTRY ICON_FOLDER SHOTS_DIR
+identity: every window of the program carries the program's own icon in _NET_WM_ICON and a
+WM_CLASS whose class is the desktop entry's StartupWMClass. Keeps a picture of the windows with
+openbox's window switcher open, beside xprop's account of the icon and class, as
+desktop-identity.png.
+busy-cursor: while a slow driver counts the boards, the pointer over the program's window shows
+the busy cursor; once the list is made, the arrow again.
+
+usage: desktop_e2e.py PROGRAM DATA_DIR SLOW_DRIVER_FOLDER {identity|busy-cursor} SHOTS_DIR
+DATA_DIR holds the desktop entry and icons/; SLOW_DRIVER_FOLDER the stand-in driver whose count
+waits for the file named by VELWDM_STANDIN_GATE.
 """
+import ctypes
 import os
 import signal
 import subprocess
@@ -15,6 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from x11session import HEIGHT, WIDTH, Session, StepFailed  # noqa: E402
 
 TITLES = ["Setup", "Instructions for Settings utility", "QRT-216/224/232(X) Cards installed"]
+APP_ID = "com.velmar.QrtSettings"
 
 
 def check(cond, message):
@@ -76,7 +84,9 @@ def same_picture(shown, wanted):
     return True
 
 
-def run(s, program, desktop, icons):
+def scenario_identity(s, program, data, _slow_driver):
+    desktop = os.path.join(data, APP_ID + ".desktop")
+    icons = os.path.join(data, "icons")
     s.start_x()
     s.start_program(program, {"VELWDM_BOARDS": "0C71:E000"})
     windows = {title: s.wait_window(title) for title in TITLES}
@@ -130,22 +140,90 @@ def run(s, program, desktop, icons):
     print(f"picture: {out}")
 
 
+class CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+class CursorReader:
+    """The cursor the X server shows now, through XFixes: (name, hot spot, pixels)."""
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL("libX11.so.6")
+        self.xfixes = ctypes.CDLL("libXfixes.so.3")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+        self.xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        if not self.display:
+            raise StepFailed(f"cannot open {display} to read the cursor")
+
+    def now(self):
+        pointer = self.xfixes.XFixesGetCursorImage(self.display)
+        image = pointer.contents
+        shown = ((image.name or b"").decode(), (image.xhot, image.yhot),
+                 tuple(image.pixels[i] for i in range(image.width * image.height)))
+        self.x11.XFree(pointer)
+        return shown
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
+
+
+def scenario_busy_cursor(s, program, _data, slow_driver):
+    s.start_x()
+    cursor = CursorReader(s.env["DISPLAY"])
+    try:
+        # The bare screen's cursor, which a window without a cursor of its own shows too.
+        s.xdo("mousemove", WIDTH // 2, HEIGHT // 2)
+        bare = cursor.now()
+        gate = os.path.join(s.tmp, "gate")
+        s.start_program(program, {"LD_LIBRARY_PATH": slow_driver, "VELWDM_STANDIN_GATE": gate,
+                                  "VELWDM_BOARDS": "0C71:E000"})
+        main = s.wait_window(TITLES[0])
+        x, y, w, h = s.geometry(main)
+        s.xdo("mousemove", x + w // 2, y + h - 40)
+        # The driver is asked at the first idle moment after the window's first paint; until
+        # the gate opens it does not answer, and the cursor over the window says so.
+        busy = s.poll(lambda: (lambda c: c if c[0] != "left_ptr" and c[2] != bare[2] else None)(
+            cursor.now()), 15, "a cursor over the main window other than the arrow and the bare "
+            "screen's")
+        for _ in range(5):
+            check(cursor.now() == busy, "the busy cursor changed while the driver was still asked")
+        check(not s.windows(TITLES[1]), "the instructions opened while the driver was asked")
+        open(gate, "w").close()
+        s.wait_window(TITLES[1])
+        arrow = s.poll(lambda: (lambda c: c if c[0] == "left_ptr" else None)(cursor.now()), 10,
+                       "the arrow over the main window once the boards are listed")
+        check(busy[2] != arrow[2], "the cursor while the driver was asked was the arrow")
+    finally:
+        cursor.close()
+
+
+SCENARIOS = {"identity": scenario_identity, "busy-cursor": scenario_busy_cursor}
+
+
 def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(2))
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6 or sys.argv[4] not in SCENARIOS:
         sys.exit(__doc__)
-    program, desktop, icons, shots = sys.argv[1:]
-    with Session(shots) as s:
+    program, data, slow_driver, name, shots = sys.argv[1:]
+    with Session(os.path.join(shots, name)) as s:
         try:
-            run(s, os.path.abspath(program), desktop, icons)
+            SCENARIOS[name](s, os.path.abspath(program), data, slow_driver)
         except StepFailed as e:
             try:
                 s.screenshot("failure")
             except Exception:
                 pass
-            print(f"FAIL desktop: {e}", file=sys.stderr)
+            print(f"FAIL {name}: {e}", file=sys.stderr)
             sys.exit(1)
-    print("PASS desktop")
+    print(f"PASS {name}")
 
 
 if __name__ == "__main__":
