@@ -14,6 +14,7 @@
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
 
+#include <QApplication>
 #include <QFile>
 #include <cstdio>
 
@@ -50,6 +51,21 @@ void PrepareApplication()
     RegisterComponentClass<TTwoJumper>();
     RegisterComponentClass<TThreeJumper>();
     RegisterComponentClass<TSetupSupporter>();
+    // Taskbars and window switchers find the program by these: the icon goes into every
+    // window's _NET_WM_ICON, the entry's ID lets desktops match the windows to the entry.
+    QApplication::setWindowIcon(ApplicationIcon());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntryId));
+}
+
+const char *const DesktopEntryId = "com.velmar.QrtSettings";
+
+QIcon ApplicationIcon()
+{
+    initResources();
+    QIcon icon;
+    for (const int size : {64, 128})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 QByteArray MainFormDescription()

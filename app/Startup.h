@@ -1,6 +1,7 @@
 // The program's start-up, shared by the program entry and the start-up benchmark.
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
 class TMainForm;
@@ -10,9 +11,16 @@ class TMainForm;
 // the description then finds decoded. Leaving it out changes nothing but the time taken.
 void BeginStartUp();
 
-// Makes the program's classes known to the description reader and sets up fonts and
-// pictures; runs once, after the QApplication exists.
+// Makes the program's classes known to the description reader, sets up fonts and pictures,
+// and gives the application the desktop's names for it: the program's icon on every window
+// and the desktop entry's ID. Runs once, after the QApplication exists.
 void PrepareApplication();
+
+// The ID of the program's desktop entry, without ".desktop".
+extern const char *const DesktopEntryId;
+
+// The program's icon, compiled in, in the sizes installed for the desktop (64 and 128 pixels).
+QIcon ApplicationIcon();
 
 #include <QByteArray>
 

@@ -31,11 +31,19 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # dpkg-shlibdeps runs in the staging root, so a path relative to it names that folder; found
 # there, the library counts as the package's own and adds no dependency.
 string(REGEX REPLACE "^/" "" settings_staged_prefix "${CPACK_PACKAGING_INSTALL_PREFIX}")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-  "${settings_staged_prefix}/${CMAKE_INSTALL_LIBDIR}/${CPACK_PACKAGE_NAME}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${settings_staged_prefix}/${SETTINGS_PRIVATE_LIBDIR}")
 # The windows are laid out for the faces that platform/Fonts.cpp loads from these packages.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The package's changelog, beside the copyright notice that data/ installs. Its version is the
+# package's own, made from the project's version and the Debian release above.
+set(SETTINGS_PACKAGE_NAME ${CPACK_PACKAGE_NAME})
+set(SETTINGS_PACKAGE_VERSION ${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE})
+configure_file(data/changelog.Debian.in ${CMAKE_BINARY_DIR}/debian/changelog.Debian @ONLY)
+settings_gzip(${CMAKE_BINARY_DIR}/debian/changelog.Debian changelog.Debian)
+install(FILES ${CMAKE_BINARY_DIR}/changelog.Debian.gz
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")

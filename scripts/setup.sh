@@ -15,7 +15,7 @@ PACKAGES=(
   dbus at-spi2-core python3-pyatspi
   libbenchmark-dev clang libclang-rt-14-dev
   strace time
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian man-db xauth libxfixes3
 )
 
 missing=()

@@ -16,6 +16,8 @@
 #include "VELWDM.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QTextCursor>
 #include <algorithm>
 #include <stdexcept>
 
@@ -23,6 +25,18 @@ namespace {
 constexpr int HelpTimer = 1;
 constexpr int TimerPeriodMs = 100;
 const QString CrLf = QStringLiteral("\r\n");
+
+// The busy cursor over all the program's windows while it lasts. The driver answers
+// synchronously and may take seconds to count the boards; the cursor is restored however the
+// listing ends, an exception included.
+class BusyCursor
+{
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
 }
 
 TSetupSupporter::TSetupSupporter(Component *owner)
@@ -170,6 +184,7 @@ bool TSetupSupporter::makeCardsWindow(TForm *mainWindow)
 
 bool TSetupSupporter::listBoards()
 {
+    const BusyCursor busy;
     BindDriverLibrary();
     bool cardsFound = false;
     const GetNumCardsFunction getNumCards = BoundGetNumCards();
@@ -187,6 +202,8 @@ bool TSetupSupporter::listBoards()
     }
     if (!cardsFound)
         memo->setText(QStringLiteral("No Card Found"));
+    // Adding lines keeps the memo scrolled to its end; a long list opens at its first board.
+    memo->moveCursor(QTextCursor::Start);
     return cardsFound;
 }
 

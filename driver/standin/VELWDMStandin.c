@@ -8,6 +8,10 @@
 #include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
+#ifdef VELWDM_STANDIN_GATED
+#include <time.h>
+#include <unistd.h>
+#endif
 
 #define EXPORT __attribute__((visibility("default")))
 
@@ -36,8 +40,23 @@ static void ensureBoards(void)
     pthread_once(&boardsRead, readBoards);
 }
 
+#ifdef VELWDM_STANDIN_GATED
+/* A test variant: a slow driver, whose count comes only once the file named by
+ * VELWDM_STANDIN_GATE exists (or after a minute), so that a test sees the program waiting. */
+static void waitForGate(void)
+{
+    const char *gate = getenv("VELWDM_STANDIN_GATE");
+    const struct timespec step = {0, 20 * 1000 * 1000};
+    for (int i = 0; gate && i < 3000 && access(gate, F_OK) != 0; ++i)
+        nanosleep(&step, NULL);
+}
+#endif
+
 EXPORT int32_t GetNumCards(void)
 {
+#ifdef VELWDM_STANDIN_GATED
+    waitForGate();
+#endif
     ensureBoards();
 #ifdef VELWDM_STANDIN_REPORTED_COUNT
     /* A test variant: a driver whose count disagrees with the boards it answers for. */

@@ -5,6 +5,8 @@
 #include "TMenuItem.h"
 #include "TSetupSupporter.h"
 
+#include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -44,6 +46,25 @@ private slots:
         QCOMPARE(code, 0);
         QVERIFY(visibleOthers >= 2); // the instructions and the cards window at least
         QVERIFY(boxes.isEmpty());
+    }
+
+    void shouldNameTheDesktopEntryAndCarryItsIcon()
+    {
+        PrepareApplication();
+        // The ID names the installed entry, whose icon is the one compiled in.
+        QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(DesktopEntryId));
+        QFile entry(QStringLiteral(SETTINGS_DATA_DIR "/%1.desktop").arg(DesktopEntryId));
+        QVERIFY2(entry.open(QIODevice::ReadOnly), qPrintable(entry.fileName()));
+        const QByteArray text = entry.readAll();
+        QVERIFY(text.contains("\nIcon=" + QByteArray(DesktopEntryId) + '\n'));
+        const QIcon icon = QApplication::windowIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>({QSize(64, 64), QSize(128, 128)}));
+        for (const int size : {64, 128}) {
+            const QImage installed(QStringLiteral(SETTINGS_DATA_DIR "/icons/%1-%2.png").arg(DesktopEntryId).arg(size));
+            QVERIFY(!installed.isNull());
+            QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     installed.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
     }
 
     void shouldRefuseBrokenDescriptionWithoutLeavingWindows()

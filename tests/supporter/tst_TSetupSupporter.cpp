@@ -16,6 +16,8 @@
 #include "VELWDM.h"
 
 #include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QScrollBar>
 #include <QMetaProperty>
 #include <QTest>
 #include <QTextBlock>
@@ -35,9 +37,16 @@ int loads = 0;
 int countCalls = 0;
 int count = 0;
 bool exportsGetNumCards = true;
+// The application's cursor shape at each load and count, Qt::ArrowCursor for none set.
+QList<Qt::CursorShape> cursors;
 
-void *load(const char *) { ++loads; return &loads; }
-int32_t getNumCards() { ++countCalls; return count; }
+Qt::CursorShape cursorNow()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+}
+void *load(const char *) { ++loads; cursors.append(cursorNow()); return &loads; }
+int32_t getNumCards() { ++countCalls; cursors.append(cursorNow()); return count; }
 void *lookup(void *, const char *name)
 {
     if (exportsGetNumCards && std::strcmp(name, "GetNumCards") == 0)
@@ -47,6 +56,7 @@ void *lookup(void *, const char *name)
 void reset(int boards)
 {
     loads = countCalls = 0;
+    cursors.clear();
     count = boards;
     exportsGetNumCards = true;
     ResetDriverBindingForTesting(DriverLoader{&load, &lookup});
@@ -649,6 +659,51 @@ private slots:
         QCOMPARE(f.supporter->PCIForm()->PCIMemo()->lines(), lines);
         QCOMPARE(f.cardStringCalls, calls);
         QCOMPARE(FakeDriver::loads, 1);
+    }
+
+    void shouldShowTheBusyCursorWhileTheDriverIsAsked_data()
+    {
+        QTest::addColumn<bool>("queryThrows");
+        QTest::newRow("boards listed") << false;
+        QTest::newRow("a board query that throws") << true;
+    }
+
+    void shouldShowTheBusyCursorWhileTheDriverIsAsked()
+    {
+        QFETCH(bool, queryThrows);
+        Fixture f;
+        FakeDriver::reset(2);
+        QList<Qt::CursorShape> atQueries;
+        f.supporter->setOnGetCardString([&](QObject *, int) -> QString {
+            atQueries.append(FakeDriver::cursorNow());
+            if (queryThrows)
+                throw std::runtime_error("board query failed");
+            return QStringLiteral("QRT-224\r\nBase Address: E000");
+        });
+        bool done = true;
+        f.supporter->FirstIdle(Application::instance(), done);
+
+        QCOMPARE(FakeDriver::cursors, QList<Qt::CursorShape>({Qt::WaitCursor, Qt::WaitCursor}));
+        QCOMPARE(atQueries, QList<Qt::CursorShape>(queryThrows ? 1 : 2, Qt::WaitCursor));
+        QCOMPARE(boxes.size(), queryThrows ? 1 : 0);
+        QVERIFY2(!QGuiApplication::overrideCursor(), "the busy cursor outlived the listing");
+    }
+
+    void shouldOpenALongCardsListAtItsFirstBoard()
+    {
+        Fixture f;
+        FakeDriver::reset(16);
+        f.cardTexts.clear();
+        for (int i = 0; i < 16; ++i)
+            f.cardTexts.append(QStringLiteral("QRT-224\r\nBase Address: %1").arg(0xE000 + 0x100 * i, 0, 16));
+        f.supporter->BuildWindows();
+        TPCIForm *cards = f.supporter->PCIForm();
+        QVERIFY(QTest::qWaitForWindowExposed(cards));
+        const QScrollBar *bar = cards->PCIMemo()->verticalScrollBar();
+        QTRY_VERIFY2(bar->maximum() > 0, "the list fits the memo; the case needs a longer one");
+        QCOMPARE(bar->value(), 0);
+        // The block at the memo's top-left corner is the first board's first line.
+        QCOMPARE(cards->PCIMemo()->cursorForPosition(QPoint(2, 2)).block().blockNumber(), 0);
     }
 
     void shouldEndTheBuildWhereAnExceptionArises()
