@@ -2,6 +2,8 @@
 
 #include "Application.h"
 #include "Control.h"
+#include "FormAccessible.h"
+#include "Fonts.h"
 #include "TMainMenu.h"
 
 #include <QCloseEvent>
@@ -26,6 +28,9 @@ TForm::TForm(Component *owner)
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setAutoFillBackground(true);
     setColor(clBtnFace);
+    // The platform's window font, for windows that name none (a description may set another).
+    setFont(DefaultWindowFont());
+    FormAccessible::install();
     Application::instance()->registerForm(this);
     updateFlags();
     setOuterSize(320, 240);
