@@ -1,11 +1,13 @@
 #include "TComboBox.h"
 
 #include "Application.h"
+#include "ComboAccessible.h"
 
 TComboBox::TComboBox(Component *owner)
     : QComboBox(nullptr)
     , Component(this)
 {
+    ComboAccessible::install(); // before anything caches Qt's own interface for the box
     setOwner(owner);
     connect(this, &QComboBox::activated, this, [this] {
         if (m_onChange)

@@ -24,13 +24,13 @@ TForm::TForm(Component *owner)
     , Component(this)
     , m_client(new QWidget(this))
 {
+    FormAccessible::install(); // before anything caches a plain interface for the window
     setOwner(owner);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setAutoFillBackground(true);
     setColor(clBtnFace);
     // The platform's window font, for windows that name none (a description may set another).
     setFont(DefaultWindowFont());
-    FormAccessible::install();
     Application::instance()->registerForm(this);
     updateFlags();
     setOuterSize(320, 240);
