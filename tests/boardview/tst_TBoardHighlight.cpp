@@ -411,6 +411,8 @@ private slots:
             walked << tab(board.form);
         QCOMPARE(walked, (QStringList{"PullHighlight0", "PullHighlight1", "PullHighlight2", "PullHighlight3",
                                       "PullHighlight4", "HighHighlight", "RelaysHighlight", "PullHighlight0"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RelaysHighlight"));
     }
 
     // Enter or Space on the focused circle opens its group's popup and pins it, as the
