@@ -5,6 +5,7 @@
 #include "Control.h"
 #include "Cursor.h"
 #include "Geometry.h"
+#include "HighlightAccessible.h"
 #include "TBoardImage.h"
 #include "TButton.h"
 #include "TMainMenu.h"
@@ -14,8 +15,10 @@
 #include "TRadioPanel.h"
 #include "TStatusBar.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 using namespace BoardView;
@@ -191,8 +194,13 @@ TBoardHighlight::TBoardHighlight(QWidget *parent)
     : QWidget(parent)
     , Component(this)
 {
+    // Before anything asks for the circle's interface and caches a plain one.
+    HighlightAccessible::install();
     resize(65, 65);
     setHighlightType(htSettings);
+    // The Tab key only: a click or the pointer never focuses a circle, so the pointer's way with
+    // it, and its pixels, stay as they are.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 TBoardHighlight::~TBoardHighlight()
@@ -320,6 +328,12 @@ void TBoardHighlight::Click()
     Pin();
 }
 
+void TBoardHighlight::Press()
+{
+    MouseEnter(0);
+    Click();
+}
+
 void TBoardHighlight::Pin()
 {
     // Only a popup on screen is pinned. The pointer can rest on a circle while its group's
@@ -431,6 +445,28 @@ void TBoardHighlight::Paint()
     const QImage &image = shownImage();
     if (!image.isNull())
         BlockCopy(this, image);
+    if (hasFocus())
+        PaintFocusMark();
+}
+
+void TBoardHighlight::PaintFocusMark()
+{
+    // Pixel by pixel, so that a denser screen scales the dots as blocks rather than blurring a
+    // line.
+    QPainter painter(this);
+    const int w = width();
+    const int h = height();
+    const auto dot = [&painter](int x, int y) {
+        painter.fillRect(x, y, 1, 1, ((x + y) & 1) ? Qt::white : Qt::black);
+    };
+    for (int x = 0; x < w; ++x) {
+        dot(x, 0);
+        dot(x, h - 1);
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        dot(0, y);
+        dot(w - 1, y);
+    }
 }
 
 void TBoardHighlight::FirstPaint()
@@ -440,6 +476,7 @@ void TBoardHighlight::FirstPaint()
     if (isClass(parent, "TBoardImage")) {
         m_boardMenu = static_cast<TBoardImage *>(parent)->menu();
         BuildMenu();
+        OrderTabs();
     } else {
         m_boardMenu = nullptr;
     }
@@ -473,6 +510,45 @@ void TBoardHighlight::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     if (rect().contains(event->position().toPoint()))
         Guarded([this] { Click(); });
+}
+
+void TBoardHighlight::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            Guarded([this] { Press(); });
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void TBoardHighlight::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A window that is activated with no control holding its focus hands the focus to the
+    // first control that the Tab key reaches, which would mark a circle the user never chose.
+    // The window itself holds the focus until the user moves it; a circle shows before its
+    // window is activated.
+    QWidget *w = window();
+    if (!w->focusWidget())
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void TBoardHighlight::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void TBoardHighlight::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TBoardHighlight::ShowPopup()
@@ -706,6 +782,50 @@ void TBoardHighlight::BuildMenu()
             circle->MenuItemClick(sender);
     });
     typeMenu->add(item);
+}
+
+int TBoardHighlight::MenuPlace() const
+{
+    if (!m_boardMenu)
+        return -1;
+    const QString caption = QLatin1String(typeMenuOf(m_highlightType).caption);
+    for (int i = 0; i < m_boardMenu->count(); ++i) {
+        TMenuItem *menu = m_boardMenu->item(i);
+        if (menu->caption() != caption)
+            continue;
+        for (int j = 0; j < menu->count(); ++j)
+            if (menu->item(j)->caption() == m_title)
+                return i * 1000 + j;
+    }
+    return -1;
+}
+
+void TBoardHighlight::OrderTabs()
+{
+    QWidget *parent = parentWidget();
+    if (!parent)
+        return;
+    // The circles in their present tab order, which raising them does not change.
+    QList<TBoardHighlight *> listed;
+    for (QWidget *w = parent->nextInFocusChain(); w != parent; w = w->nextInFocusChain()) {
+        auto *circle = qobject_cast<TBoardHighlight *>(w);
+        if (circle && circle->parentWidget() == parent && circle->MenuPlace() >= 0)
+            listed.append(circle);
+    }
+    std::stable_sort(listed.begin(), listed.end(), [](const TBoardHighlight *a, const TBoardHighlight *b) {
+        return a->MenuPlace() < b->MenuPlace();
+    });
+    // setTabOrder takes only widgets that accept the focus and judges order around the
+    // window's whole cycle; the parent joins for the moment, so that the circles follow it
+    // rather than merely each other.
+    const Qt::FocusPolicy policy = parent->focusPolicy();
+    parent->setFocusPolicy(Qt::TabFocus);
+    QWidget *previous = parent;
+    for (TBoardHighlight *circle : listed) {
+        QWidget::setTabOrder(previous, circle);
+        previous = circle;
+    }
+    parent->setFocusPolicy(policy);
 }
 
 void TBoardHighlight::SetMenuChecked(bool value)

@@ -7,6 +7,12 @@
 //
 // The ring is blended over the photograph once, at the first paint, into three images (rest,
 // lit, glow); every later paint is a block copy of one of them.
+//
+// For the keyboard a circle is a control that only the Tab key focuses (never a click or the
+// pointer), in the order of its type menu; while it has the focus a dotted outline on its edge
+// pixels marks it, over the copied image; Enter or Space opens and pins its group's popup.
+// Assistive technology sees a button named by the plain title and described by the kind, whose
+// press action does the same (HighlightAccessible).
 #pragma once
 
 #include "Component.h"
@@ -112,6 +118,10 @@ public:
     void MouseLeave(int param);
     // What a press and release of the left button does: OnClick, then Pin.
     void Click();
+    // What Enter or Space on the focused circle and the accessible press action do: what the
+    // pointer's entry and a click do, MouseEnter(0) then Click, so the group's popup opens (when
+    // CreatePopup) and is pinned.
+    void Press();
     // Pins the group: every circle of it that holds a popup is pinned, checks the menu item and
     // gives its popup the keyboard focus. A hidden popup is left as it is: nothing is pinned,
     // checked or focused.
@@ -143,6 +153,11 @@ public:
     // Lists the circle's group in its type menu of boardMenu(), creating the type menu when
     // needed. Runs at the first paint.
     void BuildMenu();
+    // Puts the listed circles on the parent into the tab order right after the parent: by the
+    // place of their group's item in the type menus (menus in the main menu's order, items in
+    // their menu's order), linked circles in their present tab order. Circles not listed keep
+    // their places. Runs at the first paint, after BuildMenu.
+    void OrderTabs();
     // Sets the check mark of the group's item in the type menu.
     void SetMenuChecked(bool value);
     // The group's menu item was chosen (sender: the item) or the tour steps here (sender: a
@@ -155,6 +170,10 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void Paint();
@@ -165,6 +184,11 @@ private:
     QList<TMenuItem *> TypeMenus() const;
     // The first item captioned Title in those type menus.
     TMenuItem *GroupItem() const;
+    // Where the group's item stands in the type menus, for OrderTabs: the menu's index in the
+    // main menu times 1000 plus the item's index; -1 when the group is not listed.
+    int MenuPlace() const;
+    // The dotted outline of the keyboard focus, alternating black and white, on the edge pixels.
+    void PaintFocusMark();
     void StepTour(int step);
 
     bool m_createPopup = true;

@@ -71,13 +71,7 @@ TLabel *JumperAccessible::besideLabel(const QWidget *jumper)
 
 QString JumperAccessible::labelText(const TLabel *label)
 {
-    QStringList lines;
-    for (const QString &line : label->caption().split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed(); // also drops the CR of a CR LF
-        if (!trimmed.isEmpty())
-            lines.append(trimmed);
-    }
-    return lines.join(QLatin1String(" / "));
+    return label->oneLineCaption();
 }
 
 QString JumperAccessible::stateText(const JumperWidget *jumper)

@@ -14,6 +14,21 @@ TRadioPanel::TRadioPanel(QWidget *parent)
 
 TRadioPanel::~TRadioPanel() = default;
 
+QWidget *TRadioPanel::FirstTabControl() const
+{
+    for (QWidget *w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled())
+            return w;
+    return nullptr;
+}
+
+void TRadioPanel::showEvent(QShowEvent *event)
+{
+    TCustomPanel::showEvent(event);
+    // A screen reader announces the focused control: a named combo box, not a plain container.
+    setFocusProxy(FirstTabControl());
+}
+
 void TRadioPanel::setFinalAnchors(Vcl::TAnchors anchors)
 {
     if (anchors == m_finalAnchors)

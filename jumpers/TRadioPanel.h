@@ -2,7 +2,8 @@
 // the option (jumper drawings, labels, a combo box). It sits hidden on the main window until a
 // highlight circle's popup takes it in; the popup reads MemoHeight, Lines, OnActivate and
 // OnDeactivate, applies FinalAnchors and marks the panel InPopup. With RadioEnabled its
-// two-pin jumpers behave like radio buttons. It never shows a caption.
+// two-pin jumpers behave like radio buttons. It never shows a caption. The panel itself takes
+// no keyboard input: the focus given to it goes on to its first control in tab order.
 #pragma once
 
 #include "TCustomPanel.h"
@@ -72,6 +73,14 @@ public:
     // OnRadioChange (sender: jumper) when jumper was open or another was closed before.
     // Three-pin jumpers, labels and classes derived from TTwoJumper are left alone.
     void RadioClick(TTwoJumper *jumper);
+
+    // The control that the focus given to the panel goes to: the first of its visible, enabled
+    // descendants in tab order that the Tab key can focus; none when there is no such control,
+    // and the panel keeps the focus itself. Taken as the focus proxy whenever the panel shows.
+    QWidget *FirstTabControl() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool m_radioEnabled = false;

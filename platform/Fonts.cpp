@@ -20,9 +20,13 @@ struct WineFace
 };
 
 const char WineFontFolder[] = "/usr/share/wine/fonts/";
+// Tahoma's regular face only. The package's "bold" file (tahomabd.ttf) carries the regular
+// outlines, stroke for stroke, on wider advances: its text is no darker than regular text, only
+// spread apart. Without it, bold Tahoma is the regular face emboldened as it is drawn (Qt does
+// so for a face of regular weight asked for in bold, below 64 pixels), which thickens every
+// stem and keeps the regular face's advances, the metrics the layout was made with.
 const WineFace WineFaces[] = {
     {"tahoma.ttf", "Tahoma", true},
-    {"tahomabd.ttf", "Tahoma", true},
     {"ms_sans_serif.ttf", "MS Sans Serif", false},
 };
 
@@ -58,6 +62,13 @@ FontConfigurationThread fontConfiguration;
 void StartFontConfiguration()
 {
     fontConfiguration.start();
+}
+
+QFont DefaultWindowFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
 }
 
 void InstallApplicationFonts()

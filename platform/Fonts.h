@@ -3,6 +3,8 @@
 // of them by those names.
 #pragma once
 
+#include <QFont>
+
 // Begins fontconfig's own set-up (reading its configuration files and font caches, the largest
 // part of a first text's cost) on a thread of its own, so that it runs while the application
 // object is built. Call it first thing in main, before the QApplication exists; the thread
@@ -10,11 +12,18 @@
 // process, should the program never get that far. Later calls do nothing.
 void StartFontConfiguration();
 
-// Adds the Tahoma (regular and bold) and MS Sans Serif faces of Debian's fonts-wine package,
-// which lie outside fontconfig's search path, to the application's font database, and lets
-// "Verdana" resolve to DejaVu Sans. Call once, after the QApplication exists and before the
-// first window is built; later calls do nothing. When a screen has a device pixel ratio other
-// than 1, "MS Sans Serif", whose file holds bitmaps of three sizes only, resolves to Tahoma
-// instead, so that texts scale with the screen. Files that are not installed are skipped
-// silently: the names then fall back as Qt's font matching decides.
+// The font of a window that names none, and of its controls: "MS Sans Serif", 11-pixel
+// characters, no style, as the main window's description names it for itself. Through the
+// substitutions below it is a scalable face on a denser screen.
+QFont DefaultWindowFont();
+
+// Adds the regular Tahoma and the MS Sans Serif faces of Debian's fonts-wine package, which lie
+// outside fontconfig's search path, to the application's font database, and lets "Verdana"
+// resolve to DejaVu Sans. Bold Tahoma is the regular face emboldened as it is drawn (Fonts.cpp
+// says why not the package's bold file); bold Verdana is DejaVu Sans Bold. Call once, after the
+// QApplication exists and before the first window is built; later calls do nothing. When a
+// screen has a device pixel ratio other than 1, "MS Sans Serif", whose file holds bitmaps of
+// three sizes only, resolves to Tahoma instead, so that texts scale with the screen. Files that
+// are not installed are skipped silently: the names then fall back as Qt's font matching
+// decides.
 void InstallApplicationFonts();

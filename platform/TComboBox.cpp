@@ -1,12 +1,24 @@
 #include "TComboBox.h"
 
 #include "Application.h"
+#include "ComboAccessible.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 
 TComboBox::TComboBox(Component *owner)
     : QComboBox(nullptr)
     , Component(this)
 {
+    ComboAccessible::install(); // before anything caches Qt's own interface for the box
     setOwner(owner);
+    // The list's selection follows the shown item at once, not only when the list opens, so that
+    // assistive technology finds the chosen item selected among the box's items.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (QItemSelectionModel *selection = view()->selectionModel())
+            selection->setCurrentIndex(model()->index(index, modelColumn(), rootModelIndex()),
+                                       QItemSelectionModel::ClearAndSelect);
+    });
     connect(this, &QComboBox::activated, this, [this] {
         if (m_onChange)
             Guarded([this] { m_onChange(this); });

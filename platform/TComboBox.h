@@ -1,5 +1,6 @@
 // A combo box whose OnChange is raised only when the user picks an item, never when the
-// selection is set in code.
+// selection is set in code. Assistive technology hears it named by the label that stands for
+// its choice (ComboAccessible), and finds the shown item selected in its list of items.
 #pragma once
 
 #include "Component.h"

@@ -2,6 +2,8 @@
 
 #include "Application.h"
 #include "Control.h"
+#include "FormAccessible.h"
+#include "Fonts.h"
 #include "TMainMenu.h"
 #include "X11Window.h"
 
@@ -24,10 +26,13 @@ TForm::TForm(Component *owner)
     , Component(this)
     , m_client(new QWidget(this))
 {
+    FormAccessible::install(); // before anything caches a plain interface for the window
     setOwner(owner);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setAutoFillBackground(true);
     setColor(clBtnFace);
+    // The platform's window font, for windows that name none (a description may set another).
+    setFont(DefaultWindowFont());
     Application::instance()->registerForm(this);
     updateFlags();
     setOuterSize(320, 240);

@@ -12,6 +12,17 @@ TLabel::TLabel(Component *owner)
     updateAlignment();
 }
 
+QString TLabel::oneLineCaption() const
+{
+    QStringList lines;
+    for (const QString &line : caption().split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed(); // also drops the CR of a CR LF
+        if (!trimmed.isEmpty())
+            lines.append(trimmed);
+    }
+    return lines.join(QLatin1String(" / "));
+}
+
 void TLabel::setCaption(const QString &caption)
 {
     // A CR LF pair breaks the line, as in stored captions.

@@ -21,6 +21,9 @@ public:
 
     QString caption() const { return text(); }
     void setCaption(const QString &caption);
+    // The caption as one line, as assistive technology reads it where the label names another
+    // control: its lines trimmed and joined by " / " ("Pull / Dn / Up").
+    QString oneLineCaption() const;
     // Default taLeftJustify.
     Vcl::TAlignment alignmentValue() const { return m_alignment; }
     void setAlignmentValue(Vcl::TAlignment alignment);

@@ -6,10 +6,13 @@
 #include "TComboBox.h"
 #include "TMainForm.h"
 #include "TPopupForm.h"
+#include "TSetupSupporter.h"
 #include "TTwoJumper.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 
 class TestAccessibility : public QObject
@@ -21,6 +24,18 @@ class TestAccessibility : public QObject
     {
         Component *c = form->findComponent(QLatin1String(name));
         return c ? QAccessible::queryAccessibleInterface(c->object()) : nullptr;
+    }
+
+    TBoardHighlight *circle(const char *name) const
+    {
+        return qobject_cast<TBoardHighlight *>(form->findComponent(QLatin1String(name))->object());
+    }
+    // Shows the main window as the program does and waits for the circles' first paint.
+    void showBoard()
+    {
+        form->showForm();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QTRY_VERIFY(circle("HighHighlight")->firstPaintDone());
     }
 
 private slots:
@@ -53,6 +68,77 @@ private slots:
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), name);
         QCOMPARE(iface->text(QAccessible::Description), QStringLiteral("settings highlight"));
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QVERIFY(iface->state().focusable);
+        QCOMPARE(iface->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    }
+
+    // The press action opens and pins the group's popup, as Enter or Space on the circle do.
+    void pressingACircleOpensAndPinsItsPopup()
+    {
+        showBoard();
+        accessible("PullHighlight3")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        TBoardHighlight *pull = circle("PullHighlight3");
+        QVERIFY(pull->popup() && pull->popup()->isVisible());
+        QVERIFY(pull->pinned());
+        for (const char *name : {"PullHighlight0", "PullHighlight4"})
+            QVERIFY(circle(name)->lit());
+    }
+
+    // When a popup opens, the focus goes to its panel's first control, the combo box, which a
+    // screen reader names by the label that stands for the choice (the popup's caption where a
+    // row of jumper labels stands above it) and whose value is the choice.
+    void popupFocusesItsNamedComboBox_data()
+    {
+        QTest::addColumn<QString>("circle");
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("pull") << "PullHighlight0" << "PullCombo" << "Pull / Dn / Up" << "Pull Up";
+        QTest::newRow("high") << "HighHighlight" << "HighCombo" << "High Level" << "High 5V";
+    }
+    void popupFocusesItsNamedComboBox()
+    {
+        QFETCH(QString, circle);
+        QFETCH(QString, combo);
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        showBoard();
+        this->circle(qPrintable(circle))->MouseEnter(0);
+        TPopupForm *popup = this->circle(qPrintable(circle))->popup();
+        QVERIFY(popup);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(popup));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QCOMPARE(focus->objectName(), combo);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(focus);
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->text(QAccessible::Name), name);
+        QCOMPARE(iface->text(QAccessible::Value), value);
+        QVERIFY(iface->state().focused);
+        QCOMPARE(iface->childCount(), 1); // the list of items
+    }
+
+    // Every window is a frame (the main window) or a dialog (those built in code), named by
+    // its caption.
+    void windowsAreFramesAndDialogsNamedByTheirCaptions()
+    {
+        // As the program runs: the supporter builds its windows at the first idle moment.
+        Application::instance()->setMainForm(form);
+        auto noMainForm = qScopeGuard([] { Application::instance()->setMainForm(nullptr); });
+        showBoard();
+        circle("HighHighlight")->MouseEnter(0);
+        QTRY_VERIFY(form->SetSup->PCIForm() && form->SetSup->TechForm());
+        QMap<QString, QAccessible::Role> seen;
+        for (TForm *window : Application::instance()->forms()) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(window);
+            QCOMPARE(iface->text(QAccessible::Name), window->caption());
+            seen.insert(window->caption(), iface->role());
+        }
+        QCOMPARE(seen.value(QStringLiteral("Setup")), QAccessible::Window);
+        for (const char *dialog : {"High Level", "Instructions for Settings utility", "Technical Support",
+                                   "QRT-216/224/232(X) Cards installed"})
+            QVERIFY2(seen.value(QLatin1String(dialog), QAccessible::NoRole) == QAccessible::Dialog, dialog);
     }
 
     // The kinds the product does not use, on a circle of the component set alone.

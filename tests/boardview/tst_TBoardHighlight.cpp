@@ -2,7 +2,9 @@
 #include "Application.h"
 #include "ComponentRegistry.h"
 #include "DescriptionReader.h"
+#include "TPopupForm.h"
 
+#include <QApplication>
 #include <QTest>
 
 using namespace BoardFixture;
@@ -36,6 +38,23 @@ struct OneCircle
         image->grab();
     }
 };
+
+// Shows and activates the form, as a person meets it.
+void showActive(TForm *form)
+{
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+
+// Presses the Tab key where the keyboard focus is, and names where it went.
+QString tab(TForm *form)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : form, Qt::Key_Tab);
+    focus = QApplication::focusWidget();
+    return focus ? focus->objectName() : QString();
+}
 
 } // namespace
 
@@ -366,6 +385,89 @@ private slots:
         QVERIFY(!board.circle->lit());
         QTest::mouseMove(board.circle, QPoint(2, 2)); // a corner: the whole rectangle counts
         QTRY_VERIFY(board.circle->lit());
+    }
+
+    // ---- the keyboard
+
+    // Tab walks the circles in the order of their type menus, not in the order they were made:
+    // the "&Relays" circle of the Options menu comes before the High Level circle in the
+    // chain, yet after every circle of the Settings menu. Neither the window's activation nor
+    // a click focuses a circle.
+    void tabWalksTheCirclesInMenuOrder()
+    {
+        ProductBoard board;
+        TBoardHighlight *relays = board.addCircle(QStringLiteral("RelaysHighlight"), QRect(20, 200, 41, 25),
+                                                  QStringLiteral("&Relays"), nullptr, BoardView::htOptions);
+        relays->setCreatePopup(false);
+        QWidget::setTabOrder(relays, board.high);
+        showActive(board.form);
+        QTRY_VERIFY(board.high->firstPaintDone() && relays->firstPaintDone());
+        QVERIFY(!qobject_cast<TBoardHighlight *>(QApplication::focusWidget()));
+        QTest::mouseClick(board.high, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!qobject_cast<TBoardHighlight *>(QApplication::focusWidget()));
+
+        QStringList walked;
+        for (int i = 0; i < 8; ++i)
+            walked << tab(board.form);
+        QCOMPARE(walked, (QStringList{"PullHighlight0", "PullHighlight1", "PullHighlight2", "PullHighlight3",
+                                      "PullHighlight4", "HighHighlight", "RelaysHighlight", "PullHighlight0"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("RelaysHighlight"));
+    }
+
+    // Enter or Space on the focused circle opens its group's popup and pins it, as the
+    // pointer's entry and a click do.
+    void keyOnTheFocusedCircleOpensAndPins_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void keyOnTheFocusedCircleOpensAndPins()
+    {
+        QFETCH(int, key);
+        ProductBoard board;
+        QList<QObject *> clicked;
+        board.high->setOnClick([&](QObject *sender) { clicked << sender; });
+        showActive(board.form);
+        QTRY_VERIFY(board.high->firstPaintDone());
+        while (QApplication::focusWidget() != board.high)
+            QVERIFY(!tab(board.form).isEmpty());
+        QTest::keyClick(board.high, Qt::Key(key));
+        TPopupForm *popup = board.high->popup();
+        QVERIFY(popup && popup->isVisible());
+        QVERIFY(board.high->lit() && board.high->pinned());
+        QVERIFY(board.topItem(QStringLiteral("&Settings"))->item(1)->checked());
+        QCOMPARE(clicked, QList<QObject *>{board.high});
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(popup));
+    }
+
+    // The focus mark is drawn over the copied image while the circle has the keyboard focus,
+    // on its edge pixels only; the images themselves never carry it.
+    void focusMarkOnlyWhileFocused()
+    {
+        OneCircle board(QColor(90, 90, 90), QSize(41, 25));
+        board.circle->setCreatePopup(false);
+        showActive(&board.form);
+        const auto onScreen = [&] { return board.circle->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+        QCOMPARE(onScreen(), board.circle->shownImage());
+        const QImage before = board.circle->shownImage().copy();
+
+        board.circle->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(board.circle->hasFocus());
+        const QImage marked = onScreen();
+        const QImage &plain = board.circle->shownImage();
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const bool edge = x == 0 || y == 0 || x == plain.width() - 1 || y == plain.height() - 1;
+                const QRgb expected = !edge ? plain.pixel(x, y) : ((x + y) & 1) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+                QVERIFY2(marked.pixel(x, y) == expected, qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+            }
+        QCOMPARE(plain, before);
+
+        board.circle->clearFocus();
+        QCOMPARE(onScreen(), board.circle->shownImage());
     }
 
     // ---- the highlight menus

@@ -90,8 +90,6 @@ def combo_text(title):
     if not combos:
         return None
     combo = combos[0]
-    if combo.name:
-        return combo.name
     for item in a11y_find(combo, lambda a: a.getRoleName() == "list item"):
         if item.getState().contains(pyatspi.STATE_SELECTED):
             return item.name
@@ -159,6 +157,55 @@ def differs(a, b):
     return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
 
 
+def dark_runs(scr, ext):
+    """Lengths of the horizontal runs of dark pixels in a screen rectangle: the stems of a
+    text drawn dark on light, as wide as the screen shows them."""
+    x, y, w, h = ext
+    runs = []
+    for row in range(y, y + h):
+        run = 0
+        for col in range(x, x + w + 1):
+            dark = col < x + w and sum(scr.pixel(col, row)) < 3 * 128
+            if dark:
+                run += 1
+            elif run:
+                runs.append(run)
+                run = 0
+    return runs
+
+
+def check_header_is_bold(s):
+    """The header is Tahoma, 18 points, bold: its stems, the commonest width of a dark run across
+    its rows, show at least 3 pixels wide on the screen (regular Tahoma draws them 2 wide)."""
+    from collections import Counter
+    w = a11y_window(MAIN)
+    labels = a11y_find(w, lambda a: a.getRoleName() == "label" and "Series" in (a.name or ""))
+    check(labels, "a header label on the accessibility bus")
+    runs = Counter(dark_runs(s.snapshot(), extents(labels[0])))
+    check(runs, f"no dark pixels in the header at {extents(labels[0])}")
+    stem = runs.most_common(1)[0][0]
+    check(stem >= 3, f"the header's stems are {stem} pixels wide, not bold (dark runs by width: "
+          f"{dict(sorted(runs.items()))})")
+
+
+def focused(title):
+    """The control that holds the keyboard focus in the window titled `title`: the innermost
+    accessible in the focused state, leaving out the current entry of a combo box's list (which
+    Qt marks focused within the list) and the containers around the control."""
+    import pyatspi
+    w = a11y_window(title)
+    if w is None:
+        return None
+    found = a11y_find(w, lambda a: a.getState().contains(pyatspi.STATE_FOCUSED)
+                      and a.getRoleName() not in ("frame", "dialog", "list", "list item"))
+    return found[-1] if found else None
+
+
+def names_of(title, role):
+    w = a11y_window(title)
+    return [a.name for a in a11y_find(w, lambda a: a.getRoleName() == role)] if w else []
+
+
 # -- scenarios --------------------------------------------------------------------------------
 def scenario_start(s, program):
     """Maximized main window, photograph placed by the centring rule, header and cards window
@@ -176,6 +223,7 @@ def scenario_start(s, program):
     cards = a11y_texts(s, CARDS)
     check(any("QRT-224" in t and "Base Address: E000" in t for t in cards),
           f"cards window lists {cards}")
+    check_header_is_bold(s)
 
     # The instructions window stays on top over the photograph; moving it aside is what a person
     # does to see the board. Its place is checked first.
@@ -356,6 +404,60 @@ def scenario_menus(s, program):
     s.screenshot("tour-done")
 
 
+def scenario_keyboard(s, program):
+    """Without a mouse: Tab reaches the first circle, a button named by its title; Space opens
+    and pins its popup, whose combo box then has the focus and is named by the choice's label;
+    every window is a frame or a dialog named by its caption."""
+    main, instructions = start(s, program, a11y=True)
+    s.wait_window(CARDS)
+    close_window(s, INSTRUCTIONS)
+    s.xdo("windowactivate", "--sync", main)
+    s.poll(lambda: a11y_window(MAIN), 10, "the main window on the accessibility bus")
+
+    def tab_to(name):
+        s.xdo("key", "--clearmodifiers", "Tab")
+        return s.poll(lambda: (lambda f: f if f is not None and f.name == name else None)(
+            focused(MAIN)), 5, f'the focus on "{name}" after Tab (it is on '
+            f'{getattr(focused(MAIN), "name", None)!r})')
+    circle = tab_to(PULL)
+    check(circle.getRoleName() == "push button", f"a circle is a {circle.getRoleName()!r}")
+    actions = circle.queryAction()
+    check("press" in [actions.getName(i).lower() for i in range(actions.nActions)],
+          "a circle has no press action")
+    s.screenshot("keyboard-focus")
+    s.xdo("key", "--clearmodifiers", "space")
+    s.wait_window(PULL)
+    combo = s.poll(lambda: (lambda f: f if f is not None and f.getRoleName() == "combo box"
+                            else None)(focused(PULL)), 10,
+                   f'the focus on the combo box of "{PULL}" (it is on '
+                   f'{getattr(focused(PULL), "name", None)!r})')
+    check(combo.name == "Pull / Dn / Up", f"the pull combo box is named {combo.name!r}")
+    s.screenshot("keyboard-pull")
+
+    # Back on the main window the focus is where the user left it; five more steps reach the
+    # High Level circle.
+    s.xdo("windowactivate", "--sync", main)
+    for _ in range(4):
+        s.xdo("key", "--clearmodifiers", "Tab")
+    tab_to(HIGH)
+    s.xdo("key", "--clearmodifiers", "Return")
+    s.wait_window(HIGH)
+    s.poll(lambda: getattr(focused(HIGH), "name", None) == HIGH, 10,
+           f'the focus on the combo box of "{HIGH}"')
+    check(names_of(HIGH, "combo box") == [HIGH], f"High Level combo boxes {names_of(HIGH, 'combo box')}")
+    check(names_of(PULL, "combo box") == ["Pull / Dn / Up"],
+          f"Pull Down/Up combo boxes {names_of(PULL, 'combo box')}")
+
+    app = a11y_app()
+    windows = {w.name: w.getRoleName() for w in app if w is not None}
+    expected = {MAIN: "frame", CARDS: "dialog", PULL: "dialog", HIGH: "dialog"}
+    for name, role in expected.items():
+        check(windows.get(name) == role, f'window "{name}" is a {windows.get(name)!r}, '
+              f"not a {role} (windows: {windows})")
+    check(all(role in ("frame", "dialog") and name for name, role in windows.items()),
+          f"every window a named frame or dialog: {windows}")
+
+
 def scenario_exit(s, program):
     main, instructions = start(s, program)
     s.wait_window(CARDS)
@@ -376,6 +478,7 @@ SCENARIOS = {
     "pin": scenario_pin,
     "menus": scenario_menus,
     "exit": scenario_exit,
+    "keyboard": scenario_keyboard,
 }
 
 

@@ -3,6 +3,8 @@
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMetaProperty>
 #include <QTest>
@@ -189,6 +191,49 @@ private slots:
         f.b->Click();
         QCOMPARE(f.closedOnes(), QString("AB"));
         QCOMPARE(f.log, QStringList{"click B"});
+    }
+
+    // The focus given to the panel goes on to its first control in tab order that the Tab key
+    // reaches (jumper drawings and labels take no focus; a hidden or disabled box is passed
+    // over), or stays with the panel when it holds none.
+    void focusGoesToTheFirstControlInTabOrder_data()
+    {
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<QString>("disabled");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("first in tab order, not in child order") << "" << "" << "Second";
+        QTest::newRow("hidden one passed over") << "Second" << "" << "Third";
+        QTest::newRow("disabled one passed over") << "" << "Second" << "Third";
+        QTest::newRow("none: the panel") << "First,Second,Third" << "" << "Panel";
+    }
+    void focusGoesToTheFirstControlInTabOrder()
+    {
+        QFETCH(QString, hidden);
+        QFETCH(QString, disabled);
+        QFETCH(QString, focused);
+        QWidget window;
+        auto *panel = new TRadioPanel(&window);
+        panel->setObjectName("Panel");
+        new TTwoJumper(panel);
+        new QLabel(QStringLiteral("Pull"), panel);
+        QList<QComboBox *> boxes;
+        for (const char *name : {"First", "Second", "Third"}) {
+            boxes << new QComboBox(panel);
+            boxes.last()->setObjectName(name);
+            boxes.last()->setVisible(!hidden.split(',').contains(QLatin1String(name)));
+            boxes.last()->setEnabled(!disabled.split(',').contains(QLatin1String(name)));
+        }
+        // Tab order Second, Third, First. A control after the panel keeps the window's cycle
+        // from already running Third, First.
+        new QComboBox(&window);
+        QWidget::setTabOrder(boxes[2], boxes[0]);
+        panel->show();
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        panel->setFocus();
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     }
 };
 

@@ -11,8 +11,10 @@
 #include "THelpForm.h"
 #include "TPCIForm.h"
 #include "TSetupSupporter.h"
+#include "TTechForm.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QTest>
 
 #include <cmath>
@@ -136,7 +138,9 @@ private slots:
     void supporterWindowsAtScale()
     {
         QVERIFY(form->SetSup->HeaderLabel() && form->SetSup->HeaderLabel()->isVisible());
-        for (TForm *window : {static_cast<TForm *>(form->SetSup->HelpForm()), static_cast<TForm *>(form->SetSup->PCIForm())}) {
+        form->TechnicalSupport1Click(nullptr);
+        for (TForm *window : {static_cast<TForm *>(form->SetSup->HelpForm()), static_cast<TForm *>(form->SetSup->PCIForm()),
+                              static_cast<TForm *>(form->SetSup->TechForm())}) {
             QVERIFY(window && window->isVisible());
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QVERIFY(window->grab().save(shot(window->name())));
@@ -147,6 +151,51 @@ private slots:
     {
         openAndShoot("HighHighlight", QStringLiteral("popup-high"));
         openAndShoot("PullHighlight0", QStringLiteral("popup-pull"));
+    }
+
+    // The windows built in code speak the window font where they name none, a scalable face on
+    // a denser screen; fonts they name stay as named.
+    void windowsBuiltInCodeUseTheWindowFont_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("family"); // at factor 1; "MS Sans Serif" is Tahoma elsewhere
+        QTest::addColumn<int>("pixels");     // the characters' height asked for; 0: by points
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("bold");
+        const QString windowFont = QStringLiteral("MS Sans Serif");
+        QTest::newRow("popup memo") << "Pull Down/Up" << "StatusMemo" << windowFont << 11 << 0 << false;
+        QTest::newRow("popup Previous") << "Pull Down/Up" << "PreviousButton" << windowFont << 11 << 0 << false;
+        QTest::newRow("popup Done") << "High Level" << "DoneButton" << windowFont << 11 << 0 << false;
+        QTest::newRow("popup status bar") << "High Level" << "PopupStatus" << windowFont << 11 << 0 << false;
+        QTest::newRow("support memo") << "TechForm" << "TechMemo" << windowFont << 11 << 0 << false;
+        QTest::newRow("support Close") << "TechForm" << "CloseButton" << windowFont << 11 << 0 << false;
+        QTest::newRow("cards Close") << "PCIForm" << "CloseButton" << windowFont << 11 << 0 << false;
+        QTest::newRow("instructions Start") << "HelpForm" << "StartButton" << windowFont << 11 << 0 << false;
+        QTest::newRow("cards list") << "PCIForm" << "PCIMemo" << "Tahoma" << 0 << 10 << true;
+        QTest::newRow("instructions label") << "HelpForm" << "HelpLabel" << "DejaVu Sans" << 0 << 12 << true;
+        QTest::newRow("header") << "MainForm" << "HeaderLabel" << "Tahoma" << 0 << 18 << true;
+    }
+    void windowsBuiltInCodeUseTheWindowFont()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        QFETCH(int, points);
+        QFETCH(bool, bold);
+        QWidget *widget = nullptr;
+        for (TForm *w : Application::instance()->forms())
+            if (!widget && (w->name() == window || w->caption() == window))
+                widget = w->findChild<QWidget *>(control);
+        QVERIFY2(widget, qPrintable(window + QLatin1Char('/') + control));
+        const QFont font = widget->font();
+        QCOMPARE(font.pixelSize(), pixels > 0 ? pixels : -1);
+        if (points > 0)
+            QCOMPARE(font.pointSize(), points);
+        QCOMPARE(font.bold(), bold);
+        const QString shown = family == QLatin1String("MS Sans Serif") && factor != 1 ? QStringLiteral("Tahoma") : family;
+        QCOMPARE(QFontInfo(font).family(), shown);
     }
 
     // Their pixel rules are drawn in device-independent pixels; on a denser screen each such

@@ -4,7 +4,85 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontInfo>
+#include <QLabel>
+#include <QScreen>
 #include <QTest>
+
+namespace {
+
+// What the screen shows of a text in a font: a window of its own with the text in black on
+// white, read back from the screen (on an X server, the X server's pixels).
+QImage onScreen(const QFont &font, const QString &text)
+{
+    QLabel label;
+    label.setWindowFlag(Qt::FramelessWindowHint);
+    label.setFont(font);
+    label.setText(text);
+    label.setMargin(6);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label.setPalette(palette);
+    label.setAutoFillBackground(true);
+    label.adjustSize();
+    label.show();
+    if (!QTest::qWaitForWindowExposed(&label))
+        return {};
+    // The first frame may reach the screen a moment after the window is exposed.
+    QImage image;
+    const auto hasInk = [&] {
+        image = label.screen()->grabWindow(label.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        if (image.size() != label.size() * label.devicePixelRatio())
+            return false;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    };
+    return QTest::qWaitFor(hasInk, 5000) ? image : QImage();
+}
+
+// How dark a pixel is, from 0 (white) to 1 (black).
+double ink(QRgb pixel) { return (255 - qGray(pixel)) / 255.0; }
+
+// The width of a vertical stem in pixels: the ink summed across the middle row of the ink.
+double stemWidth(const QImage &image)
+{
+    int top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (ink(image.pixel(x, y)) > 0.5) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    double width = 0;
+    const int middle = (top + bottom) / 2;
+    for (int x = 0; x < image.width(); ++x)
+        width += ink(image.pixel(x, middle));
+    return width;
+}
+
+// The columns without ink between the first and the last inked one: the room between letters.
+int blankColumns(const QImage &image)
+{
+    int first = -1, last = -1;
+    QList<bool> inked(image.width(), false);
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height() && !inked[x]; ++y)
+            inked[x] = qGray(image.pixel(x, y)) < 192;
+        if (inked[x]) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    int blank = 0;
+    for (int x = first; x >= 0 && x <= last; ++x)
+        blank += inked[x] ? 0 : 1;
+    return blank;
+}
+
+} // namespace
 
 class TestFonts : public QObject
 {
@@ -20,16 +98,16 @@ private slots:
         QTest::addColumn<bool>("bold");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("family");
-        QTest::newRow("Tahoma") << "Tahoma" << false << "/usr/share/wine/fonts/tahoma.ttf" << "Tahoma";
-        QTest::newRow("Tahoma bold")
-            << "Tahoma" << true << "/usr/share/wine/fonts/tahomabd.ttf" << "Tahoma";
-        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << false
-                                       << "/usr/share/wine/fonts/ms_sans_serif.ttf" << "MS Sans Serif";
-        QTest::newRow("Verdana") << "Verdana" << false
-                                 << "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf" << "DejaVu Sans";
-        QTest::newRow("Verdana bold") << "Verdana" << true
-                                      << "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                      << "DejaVu Sans";
+        QTest::addColumn<QString>("style");
+        QTest::newRow("Tahoma") << "Tahoma" << false << "/usr/share/wine/fonts/tahoma.ttf" << "Tahoma" << "Regular";
+        // The regular face, emboldened as it is drawn: the package's bold file is not bold.
+        QTest::newRow("Tahoma bold") << "Tahoma" << true << "/usr/share/wine/fonts/tahoma.ttf" << "Tahoma" << "Regular";
+        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << false << "/usr/share/wine/fonts/ms_sans_serif.ttf"
+                                       << "MS Sans Serif" << "Medium";
+        QTest::newRow("Verdana") << "Verdana" << false << "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+                                 << "DejaVu Sans" << "Book";
+        QTest::newRow("Verdana bold") << "Verdana" << true << "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                      << "DejaVu Sans" << "Bold";
     }
     void shouldResolveNamesToTheirFaces()
     {
@@ -37,17 +115,57 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(QString, file);
         QFETCH(QString, family);
+        QFETCH(QString, style);
         if (!QFileInfo::exists(file))
             QSKIP(qPrintable(file + " is not installed"));
 
         QFont font(requested, 12, bold ? QFont::Bold : QFont::Normal);
         const QFontInfo info(font);
         QCOMPARE(info.family(), family);
-        // A real bold face, not the regular one emboldened.
         QCOMPARE(info.bold(), bold);
-        if (bold)
-            QVERIFY2(info.styleName().contains(QLatin1String("Bold"), Qt::CaseInsensitive),
-                     qPrintable(info.styleName()));
+        QCOMPARE(info.styleName(), style);
+    }
+
+    void windowFontIsElevenPixelMsSansSerif()
+    {
+        const QFont font = DefaultWindowFont();
+        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.pixelSize(), 11);
+        QVERIFY(!font.bold() && !font.italic() && !font.underline());
+        if (QFileInfo::exists(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf")))
+            QCOMPARE(QFontInfo(font).family(), QStringLiteral("MS Sans Serif"));
+    }
+
+    // Every bold text the windows name, read back from the screen: clearly darker than the
+    // same text in regular (stems at least 1.4 times as wide), and no wider apart (no more
+    // blank columns between the letters than the regular text has).
+    void boldIsBoldWithRegularSpacing_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("points");
+        QTest::newRow("header: Tahoma 18") << "Tahoma" << 18;
+        QTest::newRow("cards list: Tahoma 10") << "Tahoma" << 10;
+        QTest::newRow("instructions label: Verdana 12") << "Verdana" << 12;
+        QTest::newRow("instructions title: Verdana 16") << "Verdana" << 16;
+    }
+    void boldIsBoldWithRegularSpacing()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, points);
+        const QFont regular(family, points);
+        const QFont bold(family, points, QFont::Bold);
+        const QString text = QStringLiteral("QRT-216/224/232(X) Cards installed");
+
+        const double regularStem = stemWidth(onScreen(regular, QStringLiteral("l")));
+        const double boldStem = stemWidth(onScreen(bold, QStringLiteral("l")));
+        QVERIFY2(regularStem > 0 && boldStem >= 1.4 * regularStem,
+                 qPrintable(QStringLiteral("stems: regular %1, bold %2 pixels").arg(regularStem).arg(boldStem)));
+
+        const int regularRoom = blankColumns(onScreen(regular, text));
+        const int boldRoom = blankColumns(onScreen(bold, text));
+        QVERIFY2(boldRoom <= regularRoom,
+                 qPrintable(QStringLiteral("blank columns between letters: regular %1, bold %2")
+                                .arg(regularRoom).arg(boldRoom)));
     }
 };
 
