@@ -3,7 +3,8 @@
 xdotool for the pointer and keys, window look-ups by title, screenshots of the root window and,
 for texts, the accessibility bus.
 
-usage: settings_e2e.py PROGRAM SCENARIO SHOTS_DIR
+usage: settings_e2e.py [--wm openbox|kwin|mutter] PROGRAM SCENARIO SHOTS_DIR
+The window manager defaults to openbox; screenshots go to SHOTS_DIR/<wm>/<scenario>/.
 """
 import os
 import signal
@@ -11,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x11session import Session, StepFailed  # noqa: E402
+from x11session import HEIGHT, WIDTH, WINDOW_MANAGERS, Session, StepFailed  # noqa: E402
 
 MAIN = "Setup"
 INSTRUCTIONS = "Instructions for Settings utility"
@@ -120,6 +121,9 @@ def start(s, program, env=BOARDS, a11y=False):
     s.start_program(program, extra)
     main = s.wait_window(MAIN)
     instructions = s.wait_window(INSTRUCTIONS)
+    # Some window managers maximize after the first map: measure only the maximized window.
+    s.poll(lambda: "MAXIMIZED_VERT" in s.wm_state(main) and "MAXIMIZED_HORZ" in s.wm_state(main)
+           and s.frame_geometry(main)[2] == WIDTH, 10, "the main window to be maximized")
     return main, instructions
 
 
@@ -369,6 +373,73 @@ def scenario_exit(s, program):
     check(s.program.returncode == 0, f"exit status {s.program.returncode}")
 
 
+def overlap(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+def check_shown(s, wid, what):
+    """Shown as the design means it: not minimised, on screen, the active window."""
+    s.poll(lambda: s.wm_iconic(wid) is False, 5, f"{what} to be restored (WM_STATE Normal)")
+    s.poll(lambda: s.active_window() == wid, 5,
+           f"{what} to be the active window (active: {s.active_window():#x})")
+    x, y, w, h = s.frame_geometry(wid)
+    check(x >= 0 and y >= 0 and x + w <= WIDTH and y + h <= HEIGHT,
+          f"{what} is not wholly on the screen: {x},{y} {w}x{h}")
+
+
+def scenario_windows(s, program):
+    """What the window manager decides about the windows built in code: where the cards window
+    is placed, that one minimised by the window manager comes back when the program shows it,
+    that they belong to the main window, and the main window's restored outer size."""
+    main, instructions = start(s, program, a11y=True)
+    cards = s.wait_window(CARDS)
+    bar_bottom = client_top(s, main)
+    header = s.poll(lambda: [extents(a) for a in a11y_find(
+        a11y_window(MAIN), lambda a: a.getRoleName() == "label" and "Series" in a.name)],
+        10, "the header label on the accessibility bus")[0]
+    mx, my, mw, mh = s.frame_geometry(main)
+    menu_bar = (mx, my, mw, bar_bottom - my)
+    placed = s.frame_geometry(cards)
+    s.screenshot("windows-start")
+    check(not overlap(placed, menu_bar) and not overlap(placed, header),
+          f"the cards window {placed} covers the main window's menu bar {menu_bar} "
+          f"or header {header}")
+    for wid, what in ((cards, "the cards window"), (instructions, "the instructions window")):
+        transient = s.out(["xprop", "-id", str(wid), "WM_TRANSIENT_FOR"]).decode()
+        check(f"{main:#x}" in transient, f"{what} is not transient for the main window: "
+                                         f"{transient.strip()}")
+        check("ABOVE" in s.wm_state(wid), f"{what} does not stay on top: {s.wm_state(wid)}")
+
+    # Minimised with the window manager, shown again from the menus.
+    s.xdo("windowminimize", "--sync", cards)
+    s.poll(lambda: s.wm_iconic(cards), 5, "the cards window to be minimised")
+    s.xdo("windowactivate", "--sync", main)
+    s.xdo("key", "--clearmodifiers", "alt+f")
+    s.xdo("key", "Return")
+    try:
+        check_shown(s, cards, "the cards window shown from the File menu")
+    finally:
+        s.screenshot("windows-cards-again")
+    s.xdo("windowminimize", "--sync", instructions)
+    s.poll(lambda: s.wm_iconic(instructions), 5, "the instructions window to be minimised")
+    s.xdo("windowactivate", "--sync", main)
+    s.xdo("key", "--clearmodifiers", "alt+h")
+    s.xdo("key", "o")
+    check_shown(s, instructions, "the instructions window shown from the Help menu")
+
+    # Restored from maximized, the main window's outer box is its designed size.
+    s.run_ok(["wmctrl", "-i", "-r", str(main), "-b", "remove,maximized_vert,maximized_horz"])
+    s.poll(lambda: "MAXIMIZED" not in s.wm_state(main), 5, "the main window to be restored")
+    try:
+        s.poll(lambda: s.frame_geometry(main)[2:] == (812, 612), 5,
+               f"the restored main window's outer box to be 812x612 "
+               f"(is {s.frame_geometry(main)[2]}x{s.frame_geometry(main)[3]})")
+    finally:
+        s.screenshot("windows-restored")
+
+
 SCENARIOS = {
     "start": scenario_start,
     "start-no-board": scenario_start_without_board,
@@ -376,16 +447,23 @@ SCENARIOS = {
     "pin": scenario_pin,
     "menus": scenario_menus,
     "exit": scenario_exit,
+    "windows": scenario_windows,
 }
 
 
 def main():
-    # A timeout's SIGTERM must still run the clean-up that ends Xvfb, openbox and the program.
+    # A timeout's SIGTERM must still run the clean-up that ends Xvfb, the window manager and the
+    # program.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(2))
-    if len(sys.argv) != 4 or sys.argv[2] not in SCENARIOS:
-        sys.exit(f"usage: {sys.argv[0]} PROGRAM {{{'|'.join(SCENARIOS)}}} SHOTS_DIR")
-    program, name, shots = sys.argv[1:]
-    with Session(os.path.join(shots, name)) as s:
+    args = sys.argv[1:]
+    wm = "openbox"
+    if len(args) >= 2 and args[0] == "--wm":
+        wm, args = args[1], args[2:]
+    if len(args) != 3 or args[1] not in SCENARIOS or wm not in WINDOW_MANAGERS:
+        sys.exit(f"usage: {sys.argv[0]} [--wm {{{'|'.join(WINDOW_MANAGERS)}}}] PROGRAM "
+                 f"{{{'|'.join(SCENARIOS)}}} SHOTS_DIR")
+    program, name, shots = args
+    with Session(os.path.join(shots, wm, name), wm=wm) as s:
         try:
             SCENARIOS[name](s, os.path.abspath(program))
         except StepFailed as e:
@@ -393,9 +471,9 @@ def main():
                 s.screenshot("failure")
             except Exception:
                 pass
-            print(f"FAIL {name}: {e}", file=sys.stderr)
+            print(f"FAIL {wm} {name}: {e}", file=sys.stderr)
             sys.exit(1)
-    print(f"PASS {name}")
+    print(f"PASS {wm} {name}")
 
 
 if __name__ == "__main__":
