@@ -229,10 +229,10 @@ public:
     // taskbar does.
     void restoreHelp() { showHelp(); }
     // After a comparison: the window manager's pick, when the model left it open, is the
-    // program's active window.
+    // program's active window once there is one (a manager may take a moment to choose).
     void adopt(Win active)
     {
-        if (s.active == Win::Any && (active == Win::None || shown(active)))
+        if (s.active == Win::Any && active != Win::None && shown(active))
             s.active = active;
     }
     void activate(Win w) { requestActivation(w); }
