@@ -147,11 +147,25 @@ def image_origin(s, main):
 
 
 def close_window(s, title):
-    """Close a window as a person would with the keyboard: the window manager's Alt+F4."""
+    """Close a window as a person would with the keyboard: the window manager's Alt+F4, pressed
+    again if the manager had not yet taken its key grab for the newly active window."""
     wid = s.wait_window(title)
-    s.xdo("windowactivate", "--sync", wid)
-    s.xdo("key", "--clearmodifiers", "alt+F4")
-    s.wait_no_window(title)
+    for attempt in range(3):
+        s.xdo("windowactivate", "--sync", wid)
+        s.xdo("key", "--clearmodifiers", "alt+F4")
+        try:
+            s.wait_no_window(title, timeout=3)
+            return
+        except StepFailed:
+            if attempt == 2:
+                raise
+
+
+def close_cards(s):
+    """The cards window is placed by the window manager, over the photograph by some: closed
+    first where a scenario points at the circles."""
+    s.wait_window(CARDS)
+    close_window(s, CARDS)
 
 
 def region_bytes(s, ox, oy, rects):
@@ -227,6 +241,7 @@ def scenario_start_without_board(s, program):
 def scenario_hover(s, program):
     main, instructions = start(s, program)
     close_window(s, INSTRUCTIONS)
+    close_cards(s)
     ox, oy = image_origin(s, main)
     rest_spot = (ox + 60, oy + 260)
     s.xdo("mousemove", *rest_spot)
@@ -264,6 +279,7 @@ def scenario_hover(s, program):
 def scenario_pin(s, program):
     main, instructions = start(s, program, a11y=True)
     close_window(s, INSTRUCTIONS)
+    close_cards(s)
     ox, oy = image_origin(s, main)
     x, y, w, h = HIGH_CIRCLE
     s.xdo("mousemove", ox + x + w // 2, oy + y + h // 2)
