@@ -407,53 +407,64 @@ def check_shown(s, wid, what):
 
 def scenario_windows(s, program):
     """What the window manager decides about the windows built in code: where the cards window
-    is placed, that one minimised by the window manager comes back when the program shows it,
-    that they belong to the main window, and the main window's restored outer size."""
+    is placed, that they belong to the main window and stay on top, that one minimised by the
+    window manager comes back when the program shows it, and the main window's restored outer
+    size. The steps do not depend on one another: every finding is reported."""
     main, instructions = start(s, program, a11y=True)
     cards = s.wait_window(CARDS)
-    bar_bottom = client_top(s, main)
-    header = s.poll(lambda: [extents(a) for a in a11y_find(
-        a11y_window(MAIN), lambda a: a.getRoleName() == "label" and "Series" in a.name)],
-        10, "the header label on the accessibility bus")[0]
-    mx, my, mw, mh = s.frame_geometry(main)
-    menu_bar = (mx, my, mw, bar_bottom - my)
-    placed = s.frame_geometry(cards)
+    findings = []
+
+    def expect(step):
+        try:
+            step()
+        except StepFailed as e:
+            findings.append(str(e))
+
+    def placement():
+        header = s.poll(lambda: [extents(a) for a in a11y_find(
+            a11y_window(MAIN), lambda a: a.getRoleName() == "label" and "Series" in a.name)],
+            10, "the header label on the accessibility bus")[0]
+        bar = s.poll(lambda: [extents(a) for a in a11y_find(
+            a11y_window(MAIN), lambda a: a.getRoleName() == "menu bar")], 10,
+            "the menu bar on the accessibility bus")[0]
+        # The menu bar with the title bar above it: from the frame's top to the bar's bottom.
+        mx, my, mw, mh = s.frame_geometry(main)
+        menu_bar = (mx, my, mw, bar[1] + bar[3] - my)
+        placed = s.frame_geometry(cards)
+        check(not overlap(placed, menu_bar) and not overlap(placed, header),
+              f"the cards window {placed} covers the main window's menu bar {menu_bar} "
+              f"or header {header}")
     s.screenshot("windows-start")
-    check(not overlap(placed, menu_bar) and not overlap(placed, header),
-          f"the cards window {placed} covers the main window's menu bar {menu_bar} "
-          f"or header {header}")
+    expect(placement)
     for wid, what in ((cards, "the cards window"), (instructions, "the instructions window")):
         transient = s.out(["xprop", "-id", str(wid), "WM_TRANSIENT_FOR"]).decode()
-        check(f"{main:#x}" in transient, f"{what} is not transient for the main window: "
-                                         f"{transient.strip()}")
-        check("ABOVE" in s.wm_state(wid), f"{what} does not stay on top: {s.wm_state(wid)}")
+        expect(lambda: check(f"{main:#x}" in transient, f"{what} is not transient for the main "
+                                                        f"window: {transient.strip()}"))
+        state = s.wm_state(wid)
+        expect(lambda: check("ABOVE" in state, f"{what} does not stay on top: {state.strip()}"))
 
-    # Minimised with the window manager, shown again from the menus.
-    s.xdo("windowminimize", "--sync", cards)
-    s.poll(lambda: s.wm_iconic(cards), 5, "the cards window to be minimised")
-    s.xdo("windowactivate", "--sync", main)
-    s.xdo("key", "--clearmodifiers", "alt+f")
-    s.xdo("key", "Return")
-    try:
-        check_shown(s, cards, "the cards window shown from the File menu")
-    finally:
-        s.screenshot("windows-cards-again")
-    s.xdo("windowminimize", "--sync", instructions)
-    s.poll(lambda: s.wm_iconic(instructions), 5, "the instructions window to be minimised")
-    s.xdo("windowactivate", "--sync", main)
-    s.xdo("key", "--clearmodifiers", "alt+h")
-    s.xdo("key", "o")
-    check_shown(s, instructions, "the instructions window shown from the Help menu")
+    def minimised_then_shown(wid, what, menu_keys):
+        s.xdo("windowminimize", "--sync", wid)
+        s.poll(lambda: s.wm_iconic(wid), 5, f"{what} to be minimised")
+        s.xdo("windowactivate", "--sync", main)
+        s.xdo("key", "--clearmodifiers", *menu_keys)
+        check_shown(s, wid, f"{what} shown from the menu")
+    expect(lambda: minimised_then_shown(cards, "the cards window", ["alt+f", "Return"]))
+    s.screenshot("windows-cards-again")
+    expect(lambda: minimised_then_shown(instructions, "the instructions window", ["alt+h", "o"]))
 
     # Restored from maximized, the main window's outer box is its designed size.
-    s.run_ok(["wmctrl", "-i", "-r", str(main), "-b", "remove,maximized_vert,maximized_horz"])
-    s.poll(lambda: "MAXIMIZED" not in s.wm_state(main), 5, "the main window to be restored")
-    try:
-        s.poll(lambda: s.frame_geometry(main)[2:] == (812, 612), 5,
-               f"the restored main window's outer box to be 812x612 "
-               f"(is {s.frame_geometry(main)[2]}x{s.frame_geometry(main)[3]})")
-    finally:
-        s.screenshot("windows-restored")
+    def restored():
+        s.run_ok(["wmctrl", "-i", "-r", str(main), "-b", "remove,maximized_vert,maximized_horz"])
+        s.poll(lambda: "MAXIMIZED" not in s.wm_state(main), 5, "the main window to be restored")
+        try:
+            s.poll(lambda: s.frame_geometry(main)[2:] == (812, 612), 5,
+                   f"the restored main window's outer box to be 812x612 "
+                   f"(is {s.frame_geometry(main)[2]}x{s.frame_geometry(main)[3]})")
+        finally:
+            s.screenshot("windows-restored")
+    expect(restored)
+    check(not findings, "; ".join(findings))
 
 
 SCENARIOS = {
