@@ -157,12 +157,18 @@ public:
         message(w, "_NET_WM_STATE", {on ? 1u : 0u, m_atoms.value("_NET_WM_STATE_MAXIMIZED_VERT"),
                                      m_atoms.value("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
     }
-    // Moves and sizes the outer box as a user's drag would (gravity of the frame: static 10
-    // would be the client; 0 leaves it to the window's own), source: a pager.
-    void requestMoveResize(xcb_window_t w, QRect r)
+    // A drag of the title bar: the outer box's top-left corner to `to` (gravity NorthWest: the
+    // corner of the frame), the size kept. Source: a pager, which a window manager obeys.
+    void requestMove(xcb_window_t w, QPoint to)
     {
-        const quint32 flags = 0 | (1u << 8) | (1u << 9) | (1u << 10) | (1u << 11) | (2u << 12);
-        message(w, "_NET_MOVERESIZE_WINDOW", {flags, quint32(r.x()), quint32(r.y()), quint32(r.width()), quint32(r.height())});
+        const quint32 flags = 1u | (1u << 8) | (1u << 9) | (2u << 12);
+        message(w, "_NET_MOVERESIZE_WINDOW", {flags, quint32(to.x()), quint32(to.y()), 0, 0});
+    }
+    // A drag of the lower right corner: the client area asked to be `size`, the place kept.
+    void requestResize(xcb_window_t w, QSize size)
+    {
+        const quint32 flags = 1u | (1u << 10) | (1u << 11) | (2u << 12);
+        message(w, "_NET_MOVERESIZE_WINDOW", {flags, 0, 0, quint32(size.width()), quint32(size.height())});
     }
 
 private:
@@ -752,7 +758,9 @@ private:
     {
         if (QString f = activate(Win::Main); !f.isEmpty())
             return f;
-        keys({QStringLiteral("alt+s"), g == Pull ? QStringLiteral("p") : QStringLiteral("h")});
+        if (QString f = openMenu(QStringLiteral("alt+s"), QStringLiteral("Settings")); !f.isEmpty())
+            return f;
+        keys({g == Pull ? QStringLiteral("p") : QStringLiteral("h")});
         m_model.menuItem(g, m_at);
         return checkAndFollow(QStringLiteral("Settings > %1 from the keyboard").arg(QLatin1String(ItemCaptions[g])));
     }
@@ -760,10 +768,21 @@ private:
     {
         if (QString f = activate(Win::Main); !f.isEmpty())
             return f;
-        keys({QStringLiteral("alt+h"), QStringLiteral("o")});
+        if (QString f = openMenu(QStringLiteral("alt+h"), QStringLiteral("Help")); !f.isEmpty())
+            return f;
+        keys({QStringLiteral("o")});
         m_model.showHelp();
         m_helpMoved = false;
         return checkAndFollow(QStringLiteral("Help > How to use this program"));
+    }
+    // A menu of the menu bar opened with its Alt key; a person reads it before typing the
+    // item's letter.
+    QString openMenu(const QString &key, const QString &menu)
+    {
+        keys({key});
+        if (QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000))
+            return QString();
+        return check(QStringLiteral("%1 to open the %2 menu").arg(key, menu)) + QStringLiteral("\nthe %1 menu did not open").arg(menu);
     }
     // The maximize button of the main window: the window manager maximizes or restores it.
     QString toggleMaximized()
@@ -786,12 +805,11 @@ private:
             to.moveTopLeft(QPoint(pick(screen.width() - outer.width()), pick(screen.height() - outer.height())));
             if (to.intersects(m_x->frame(m_help->winId())) || to.intersects(m_model.rect[1 - g]))
                 return QString(); // the driver knows no stacking among the windows on top
-        } else {
-            to.setSize(QSize(40, 30));
-        }
-        m_x->requestMoveResize(popupOf(g)->winId(), to);
-        if (move)
+            m_x->requestMove(popupOf(g)->winId(), to.topLeft());
             m_model.rect[g] = to;
+        } else {
+            m_x->requestResize(popupOf(g)->winId(), QSize(40, 30)); // kept at its minimum
+        }
         const QString f = checkAndFollow(QStringLiteral("%1 popup %2").arg(QLatin1String(GroupNames[g]), move ? QStringLiteral("moved") : QStringLiteral("shrunk")));
         return f;
     }
