@@ -78,7 +78,8 @@ public:
                                  "WM_CHANGE_STATE", "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT",
                                  "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_ABOVE", "WM_TRANSIENT_FOR",
                                  "_NET_MOVERESIZE_WINDOW", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE",
-                                 "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE"})
+                                 "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
+                                 "_NET_CLIENT_LIST_STACKING"})
             m_atoms[QByteArray(name)] = intern(name);
         const auto *ext = xcb_get_extension_data(m_c, &xcb_test_id);
         m_ok = ext && ext->present;
@@ -121,6 +122,8 @@ public:
         const QList<quint32> v = cardinals(m_root, "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
         return v.isEmpty() ? 0 : v[0];
     }
+    // The managed windows from the bottom of the stack to its top.
+    QList<quint32> stacking() { return cardinals(m_root, "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW); }
     QList<quint32> netWmState(xcb_window_t w) { return cardinals(w, "_NET_WM_STATE", XCB_ATOM_ATOM); }
     bool hasState(xcb_window_t w, const char *state) { return netWmState(w).contains(m_atoms.value(state)); }
     // Whether the window manager offers the user an action on w (a frame button, a drag).
@@ -182,7 +185,7 @@ private:
     QList<quint32> cardinals(xcb_window_t w, const char *property, xcb_atom_t type)
     {
         QList<quint32> out;
-        auto *r = xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, w, m_atoms.value(property), type, 0, 64), nullptr);
+        auto *r = xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, w, m_atoms.value(property), type, 0, 256), nullptr);
         if (r && r->format == 32) {
             const auto *v = static_cast<const quint32 *>(xcb_get_property_value(r));
             for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
@@ -491,14 +494,24 @@ private:
 
     // ---- the pointer, as the model hears it
 
-    // The topmost shown window at a point: popups and the instructions window stay on top.
+    // The topmost shown window of ours at a point, in the window manager's stacking order; a
+    // window the model shows that the manager has not stacked yet is on top.
     Win windowAt(QPoint at)
     {
-        for (int g = 0; g < GroupCount; ++g)
-            if (m_model.s.groups[g].shown && !m_model.rect[g].isNull() && m_model.rect[g].contains(at))
-                return popupWin(g);
-        if (m_model.s.helpShown && m_x->frame(m_help->winId()).contains(at))
-            return Win::Help;
+        QList<Win> order;
+        for (quint32 id : m_x->stacking())
+            order.prepend(winOfX(id));
+        for (Win w : {Win::Help, Win::PullPopup, Win::HighPopup})
+            if (!order.contains(w))
+                order.prepend(w);
+        for (Win w : order) {
+            if (w == Win::None || w == Win::Other || w == Win::Main || !m_model.shown(w))
+                continue;
+            const int g = w == Win::PullPopup ? Pull : w == Win::HighPopup ? High : -1;
+            const QRect box = g >= 0 ? m_model.rect[g] : m_x->frame(m_help->winId());
+            if (box.contains(at))
+                return w;
+        }
         return Win::Main;
     }
     // The circle under a point that the main window shows there, or -1.
@@ -515,15 +528,14 @@ private:
     // The model hears what the program hears when the pointer goes from m_at to at, or when a
     // window appeared or vanished under the resting pointer: a circle left and one entered, and
     // a popup's outer rectangle left, whatever the way out.
-    void modelFollows(QPoint at)
+    void modelFollows(QPoint at, Win fromWindow)
     {
-        const QPoint from = m_at;
         m_at = at;
         const int next = circleAt(at);
         if (m_circle >= 0 && m_circle != next)
             m_model.leave(m_circle, at);
         for (int g = 0; g < GroupCount; ++g)
-            if (!m_model.rect[g].isNull() && m_model.rect[g].contains(from) && !m_model.rect[g].contains(at))
+            if (fromWindow == popupWin(g) && !m_model.rect[g].contains(at))
                 m_model.popupLeave(g, at);
         if (next >= 0 && next != m_circle)
             m_model.enter(next);
@@ -531,22 +543,30 @@ private:
     }
     QString moveAndCheck(QPoint at, const QString &what)
     {
+        const Win from = windowAt(m_at);
         m_x->moveTo(at);
-        modelFollows(at);
+        modelFollows(at, from);
         return checkAndFollow(QStringLiteral("pointer to %1 (%2, %3)").arg(what).arg(at.x()).arg(at.y()));
     }
+    // After an action: a popup it showed first is placed by the window manager, and a window
+    // that appeared under the resting pointer or vanished from under it tells the program,
+    // which the model hears before the comparison.
     QString checkAndFollow(const QString &action)
     {
-        if (QString f = check(action); !f.isEmpty())
-            return f;
         for (int i = 0; i < 3; ++i) {
+            for (int g = 0; g < GroupCount; ++g) {
+                if (!m_model.rect[g].isNull() || !m_model.s.groups[g].shown)
+                    continue;
+                QTest::qWaitFor([&] { return popupOf(g) && onScreen(popupOf(g)) && m_x->viewable(popupOf(g)->winId())
+                                             && !m_x->frame(popupOf(g)->winId()).isNull(); }, 1500);
+                if (popupOf(g) && popupOf(g)->testAttribute(Qt::WA_WState_Created))
+                    m_model.rect[g] = m_x->frame(popupOf(g)->winId());
+            }
             if (circleAt(m_at) == m_circle)
-                return QString();
-            modelFollows(m_at);
-            if (QString f = check(QStringLiteral("pointer follows")); !f.isEmpty())
-                return f;
+                break;
+            modelFollows(m_at, Win::None);
         }
-        return QString();
+        return check(action);
     }
 
     QRect globalRect(const QWidget *w) const { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
@@ -728,7 +748,13 @@ private:
         if (altF4) {
             if (QString f = activate(w); !f.isEmpty())
                 return f;
-            keys({QStringLiteral("alt+F4")});
+            // Pressed once more when the manager had not yet taken its key grab for the window
+            // it just activated (the key then reaches nobody), as a person would.
+            for (int i = 0; i < 2; ++i) {
+                keys({QStringLiteral("alt+F4")});
+                if (QTest::qWaitFor([&] { return !widget->isVisible(); }, 1500))
+                    break;
+            }
         } else {
             m_x->requestClose(widget->winId());
         }
