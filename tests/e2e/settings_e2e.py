@@ -252,6 +252,8 @@ def scenario_hover(s, program):
     x, y, w, h = PULL_CIRCLES[2]
     s.xdo("mousemove", ox + x + w // 2, oy + y + h // 2)
     popup = s.wait_window(PULL)
+    s.poll(lambda: s.active_window() == popup, 5,
+           f"the popup to be the active window (active: {s.active_window():#x})")
     try:
         s.poll(lambda: all(differs(a, b) > 20 for a, b in
                            zip(rest, region_bytes(s, ox, oy, rects))), 5,
@@ -274,6 +276,15 @@ def scenario_hover(s, program):
     changed = [differs(a, b) for a, b in zip(rest, after)]
     check(all(c == 0 for c in changed),
           f"pixels changed against the first rest look, per circle: {changed}")
+
+    # Shown again by a second hover, the popup is the active window as it was the first time.
+    s.xdo("mousemove", ox + x + w // 2, oy + y + h // 2)
+    again = s.wait_window(PULL)
+    try:
+        s.poll(lambda: s.active_window() == again, 5,
+               f"the popup shown again to be the active window (active: {s.active_window():#x})")
+    finally:
+        s.screenshot("hover-again")
 
 
 def scenario_pin(s, program):
