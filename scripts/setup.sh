@@ -11,7 +11,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg-dev libfontconfig-dev libxcb1-dev
   fonts-wine fonts-dejavu-core icc-profiles-free
-  xvfb openbox xdotool imagemagick x11-utils
+  xvfb openbox xdotool imagemagick x11-utils wmctrl
+  kwin-x11 kwin-style-breeze mutter libxcb-xtest0-dev
   dbus at-spi2-core python3-pyatspi
   libbenchmark-dev clang libclang-rt-14-dev
   strace time

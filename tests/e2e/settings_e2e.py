@@ -3,7 +3,8 @@
 xdotool for the pointer and keys, window look-ups by title, screenshots of the root window and,
 for texts, the accessibility bus.
 
-usage: settings_e2e.py PROGRAM SCENARIO SHOTS_DIR
+usage: settings_e2e.py [--wm openbox|kwin|mutter] PROGRAM SCENARIO SHOTS_DIR
+The window manager defaults to openbox; screenshots go to SHOTS_DIR/<wm>/<scenario>/.
 """
 import os
 import signal
@@ -11,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from x11session import Session, StepFailed  # noqa: E402
+from x11session import HEIGHT, WIDTH, WINDOW_MANAGERS, Session, StepFailed  # noqa: E402
 
 MAIN = "Setup"
 INSTRUCTIONS = "Instructions for Settings utility"
@@ -118,6 +119,9 @@ def start(s, program, env=BOARDS, a11y=False):
     s.start_program(program, extra)
     main = s.wait_window(MAIN)
     instructions = s.wait_window(INSTRUCTIONS)
+    # Some window managers maximize after the first map: measure only the maximized window.
+    s.poll(lambda: "MAXIMIZED_VERT" in s.wm_state(main) and "MAXIMIZED_HORZ" in s.wm_state(main)
+           and s.frame_geometry(main)[2] == WIDTH, 10, "the main window to be maximized")
     return main, instructions
 
 
@@ -141,11 +145,25 @@ def image_origin(s, main):
 
 
 def close_window(s, title):
-    """Close a window as a person would with the keyboard: the window manager's Alt+F4."""
+    """Close a window as a person would with the keyboard: the window manager's Alt+F4, pressed
+    again if the manager had not yet taken its key grab for the newly active window."""
     wid = s.wait_window(title)
-    s.xdo("windowactivate", "--sync", wid)
-    s.xdo("key", "--clearmodifiers", "alt+F4")
-    s.wait_no_window(title)
+    for attempt in range(3):
+        s.xdo("windowactivate", "--sync", wid)
+        s.xdo("key", "--clearmodifiers", "alt+F4")
+        try:
+            s.wait_no_window(title, timeout=3)
+            return
+        except StepFailed:
+            if attempt == 2:
+                raise
+
+
+def close_cards(s):
+    """The cards window is placed by the window manager, over the photograph by some: closed
+    first where a scenario points at the circles."""
+    s.wait_window(CARDS)
+    close_window(s, CARDS)
 
 
 def region_bytes(s, ox, oy, rects):
@@ -271,6 +289,7 @@ def scenario_start_without_board(s, program):
 def scenario_hover(s, program):
     main, instructions = start(s, program)
     close_window(s, INSTRUCTIONS)
+    close_cards(s)
     ox, oy = image_origin(s, main)
     rest_spot = (ox + 60, oy + 260)
     s.xdo("mousemove", *rest_spot)
@@ -281,6 +300,8 @@ def scenario_hover(s, program):
     x, y, w, h = PULL_CIRCLES[2]
     s.xdo("mousemove", ox + x + w // 2, oy + y + h // 2)
     popup = s.wait_window(PULL)
+    s.poll(lambda: s.active_window() == popup, 5,
+           f"the popup to be the active window (active: {s.active_window():#x})")
     try:
         s.poll(lambda: all(differs(a, b) > 20 for a, b in
                            zip(rest, region_bytes(s, ox, oy, rects))), 5,
@@ -304,10 +325,20 @@ def scenario_hover(s, program):
     check(all(c == 0 for c in changed),
           f"pixels changed against the first rest look, per circle: {changed}")
 
+    # Shown again by a second hover, the popup is the active window as it was the first time.
+    s.xdo("mousemove", ox + x + w // 2, oy + y + h // 2)
+    again = s.wait_window(PULL)
+    try:
+        s.poll(lambda: s.active_window() == again, 5,
+               f"the popup shown again to be the active window (active: {s.active_window():#x})")
+    finally:
+        s.screenshot("hover-again")
+
 
 def scenario_pin(s, program):
     main, instructions = start(s, program, a11y=True)
     close_window(s, INSTRUCTIONS)
+    close_cards(s)
     ox, oy = image_origin(s, main)
     x, y, w, h = HIGH_CIRCLE
     s.xdo("mousemove", ox + x + w // 2, oy + y + h // 2)
@@ -471,6 +502,84 @@ def scenario_exit(s, program):
     check(s.program.returncode == 0, f"exit status {s.program.returncode}")
 
 
+def overlap(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+def check_shown(s, wid, what):
+    """Shown as the design means it: not minimised, on screen, the active window."""
+    s.poll(lambda: s.wm_iconic(wid) is False, 5, f"{what} to be restored (WM_STATE Normal)")
+    s.poll(lambda: s.active_window() == wid, 5,
+           f"{what} to be the active window (active: {s.active_window():#x})")
+    x, y, w, h = s.frame_geometry(wid)
+    check(x >= 0 and y >= 0 and x + w <= WIDTH and y + h <= HEIGHT,
+          f"{what} is not wholly on the screen: {x},{y} {w}x{h}")
+
+
+def scenario_windows(s, program):
+    """What the window manager decides about the windows built in code: where the cards window
+    is placed, that they belong to the main window and stay on top, that one minimised by the
+    window manager comes back when the program shows it, and the main window's restored outer
+    size. The steps do not depend on one another: every finding is reported."""
+    main, instructions = start(s, program, a11y=True)
+    cards = s.wait_window(CARDS)
+    findings = []
+
+    def expect(step):
+        try:
+            step()
+        except StepFailed as e:
+            findings.append(str(e))
+
+    def placement():
+        header = s.poll(lambda: [extents(a) for a in a11y_find(
+            a11y_window(MAIN), lambda a: a.getRoleName() == "label" and "Series" in a.name)],
+            10, "the header label on the accessibility bus")[0]
+        bar = s.poll(lambda: [extents(a) for a in a11y_find(
+            a11y_window(MAIN), lambda a: a.getRoleName() == "menu bar")], 10,
+            "the menu bar on the accessibility bus")[0]
+        # The menu bar with the title bar above it: from the frame's top to the bar's bottom.
+        mx, my, mw, mh = s.frame_geometry(main)
+        menu_bar = (mx, my, mw, bar[1] + bar[3] - my)
+        placed = s.frame_geometry(cards)
+        check(not overlap(placed, menu_bar) and not overlap(placed, header),
+              f"the cards window {placed} covers the main window's menu bar {menu_bar} "
+              f"or header {header}")
+    s.screenshot("windows-start")
+    expect(placement)
+    for wid, what in ((cards, "the cards window"), (instructions, "the instructions window")):
+        transient = s.out(["xprop", "-id", str(wid), "WM_TRANSIENT_FOR"]).decode()
+        expect(lambda: check(f"{main:#x}" in transient, f"{what} is not transient for the main "
+                                                        f"window: {transient.strip()}"))
+        state = s.wm_state(wid)
+        expect(lambda: check("ABOVE" in state, f"{what} does not stay on top: {state.strip()}"))
+
+    def minimised_then_shown(wid, what, menu_keys):
+        s.xdo("windowminimize", "--sync", wid)
+        s.poll(lambda: s.wm_iconic(wid), 5, f"{what} to be minimised")
+        s.xdo("windowactivate", "--sync", main)
+        s.xdo("key", "--clearmodifiers", *menu_keys)
+        check_shown(s, wid, f"{what} shown from the menu")
+    expect(lambda: minimised_then_shown(cards, "the cards window", ["alt+f", "Return"]))
+    s.screenshot("windows-cards-again")
+    expect(lambda: minimised_then_shown(instructions, "the instructions window", ["alt+h", "o"]))
+
+    # Restored from maximized, the main window's outer box is its designed size.
+    def restored():
+        s.run_ok(["wmctrl", "-i", "-r", str(main), "-b", "remove,maximized_vert,maximized_horz"])
+        s.poll(lambda: "MAXIMIZED" not in s.wm_state(main), 5, "the main window to be restored")
+        try:
+            s.poll(lambda: s.frame_geometry(main)[2:] == (812, 612), 5,
+                   f"the restored main window's outer box to be 812x612 "
+                   f"(is {s.frame_geometry(main)[2]}x{s.frame_geometry(main)[3]})")
+        finally:
+            s.screenshot("windows-restored")
+    expect(restored)
+    check(not findings, "; ".join(findings))
+
+
 SCENARIOS = {
     "start": scenario_start,
     "start-no-board": scenario_start_without_board,
@@ -479,16 +588,23 @@ SCENARIOS = {
     "menus": scenario_menus,
     "exit": scenario_exit,
     "keyboard": scenario_keyboard,
+    "windows": scenario_windows,
 }
 
 
 def main():
-    # A timeout's SIGTERM must still run the clean-up that ends Xvfb, openbox and the program.
+    # A timeout's SIGTERM must still run the clean-up that ends Xvfb, the window manager and the
+    # program.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(2))
-    if len(sys.argv) != 4 or sys.argv[2] not in SCENARIOS:
-        sys.exit(f"usage: {sys.argv[0]} PROGRAM {{{'|'.join(SCENARIOS)}}} SHOTS_DIR")
-    program, name, shots = sys.argv[1:]
-    with Session(os.path.join(shots, name)) as s:
+    args = sys.argv[1:]
+    wm = "openbox"
+    if len(args) >= 2 and args[0] == "--wm":
+        wm, args = args[1], args[2:]
+    if len(args) != 3 or args[1] not in SCENARIOS or wm not in WINDOW_MANAGERS:
+        sys.exit(f"usage: {sys.argv[0]} [--wm {{{'|'.join(WINDOW_MANAGERS)}}}] PROGRAM "
+                 f"{{{'|'.join(SCENARIOS)}}} SHOTS_DIR")
+    program, name, shots = args
+    with Session(os.path.join(shots, wm, name), wm=wm) as s:
         try:
             SCENARIOS[name](s, os.path.abspath(program))
         except StepFailed as e:
@@ -496,9 +612,9 @@ def main():
                 s.screenshot("failure")
             except Exception:
                 pass
-            print(f"FAIL {name}: {e}", file=sys.stderr)
+            print(f"FAIL {wm} {name}: {e}", file=sys.stderr)
             sys.exit(1)
-    print(f"PASS {name}")
+    print(f"PASS {wm} {name}")
 
 
 if __name__ == "__main__":

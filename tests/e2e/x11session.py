@@ -1,14 +1,34 @@
-"""A private X session for driving the settings program from outside: Xvfb on a free display,
-openbox, an optional session bus for the accessibility read, and helpers that poll for what a
-person would see (windows by title, pixels) instead of sleeping."""
+"""A private X session for driving the settings program from outside: Xvfb on a free display, a
+window manager (openbox, KWin or Mutter), an optional session bus for the accessibility read, and
+helpers that poll for what a person would see (windows by title, pixels) instead of sleeping."""
 import os
 import re
 import select
+import shutil
+import signal
 import subprocess
 import tempfile
 import time
 
 WIDTH, HEIGHT = 1280, 1024
+
+# The desktops the program is tested under: openbox as it is; KWin without compositing and with
+# a runtime folder of its own; Mutter as an X11 window manager. KWin and Mutter each get a
+# private session bus, which they ask for.
+WINDOW_MANAGERS = ("openbox", "kwin", "mutter")
+
+
+def wm_command(name, env, tmp):
+    """The command line and environment that start window manager `name` on env's display, with
+    env's XDG_RUNTIME_DIR."""
+    env = dict(env)
+    if name == "openbox":
+        return ["openbox", "--replace"], env
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    if name == "kwin":
+        env["KWIN_COMPOSE"] = "N"
+        return ["dbus-run-session", "--", "kwin_x11", "--replace"], env
+    return ["dbus-run-session", "--", "mutter", "--x11", "--replace"], env
 
 
 class StepFailed(Exception):
@@ -16,14 +36,23 @@ class StepFailed(Exception):
 
 
 class Session:
-    def __init__(self, shots_dir, env_extra=None):
+    def __init__(self, shots_dir, env_extra=None, wm="openbox"):
+        if wm not in WINDOW_MANAGERS:
+            raise ValueError(f"unknown window manager {wm!r}; one of {', '.join(WINDOW_MANAGERS)}")
+        self.wm = wm
         self.shots_dir = shots_dir
+        # Only this run's pictures: a failure.png of an earlier run would mislead.
+        shutil.rmtree(shots_dir, ignore_errors=True)
         os.makedirs(shots_dir, exist_ok=True)
         self.procs = []
+        self.groups = []  # process groups of our own, ended whole at close
         self.program = None
         self.env = dict(os.environ)
         self.env.update(env_extra or {})
         self.tmp = tempfile.mkdtemp(prefix="e2e-")
+        # A runtime folder of the session's own (mode 0700), as a desktop session has.
+        self.env["XDG_RUNTIME_DIR"] = os.path.join(self.tmp, "runtime")
+        os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700)
 
     # -- life cycle ---------------------------------------------------------------------------
     def start_x(self):
@@ -42,26 +71,35 @@ class Session:
         if not number.isdigit():
             raise StepFailed(f"Xvfb did not start (status {xvfb.poll()})")
         self.env["DISPLAY"] = f":{number}"
-        # One openbox, given time: under a loaded machine its start can take seconds, and a second
-        # "--replace" started beside a slow first one only makes both start over. A new one is
-        # started only when the last has ended.
-        log_path = os.path.join(self.tmp, "openbox.log")
+        self.start_wm(xvfb)
+
+    def start_wm(self, xvfb):
+        # One window manager, given time: under a loaded machine its start can take seconds, and
+        # a second "--replace" started beside a slow first one only makes both start over. A new
+        # one is started only when the last has ended. It is ready once it has set
+        # _NET_SUPPORTING_WM_CHECK on the root window.
+        name = self.wm
+        command, env = wm_command(name, self.env, self.tmp)
+        log_path = os.path.join(self.tmp, f"{name}.log")
         wm = None
         end = time.monotonic() + 30
         while b"window id" not in self.out(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]):
             if xvfb.poll() is not None:
-                raise StepFailed(f"Xvfb ended (status {xvfb.returncode}) before openbox managed "
+                raise StepFailed(f"Xvfb ended (status {xvfb.returncode}) before {name} managed "
                                  "the screen")
             if wm is None or wm.poll() is not None:
                 with open(log_path, "ab") as log:
-                    wm = subprocess.Popen(["openbox", "--replace"], env=self.env, stdout=log,
-                                          stderr=subprocess.STDOUT)
+                    # A process group of its own: the session bus that KWin and Mutter run under
+                    # ends with it.
+                    wm = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT,
+                                          start_new_session=True)
                 self.procs.append(wm)
+                self.groups.append(wm.pid)
             if time.monotonic() > end:
                 with open(log_path, "rb") as f:
                     said = "\n".join(f.read().decode(errors="replace").splitlines()[-5:])
-                raise StepFailed("timed out waiting for openbox to manage the screen "
-                                 f"(openbox {'running' if wm.poll() is None else 'ended'}; "
+                raise StepFailed(f"timed out waiting for {name} to manage the screen "
+                                 f"({name} {'running' if wm.poll() is None else 'ended'}; "
                                  f"it said: {said or 'nothing'})")
             time.sleep(0.03)
 
@@ -90,11 +128,18 @@ class Session:
                 except subprocess.TimeoutExpired:
                     p.kill()
                     p.wait()
+        # What a window manager's session left in its process group: its bus, its helpers.
+        for group in self.groups:
+            try:
+                os.killpg(group, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         if getattr(self, "dbus_pid", None):
             try:
                 os.kill(self.dbus_pid, 15)
             except ProcessLookupError:
                 pass
+        shutil.rmtree(self.tmp, ignore_errors=True)
 
     def __enter__(self):
         return self
@@ -159,6 +204,18 @@ class Session:
 
     def wm_state(self, wid):
         return self.out(["xprop", "-id", str(wid), "_NET_WM_STATE"]).decode()
+
+    def wm_iconic(self, wid):
+        """True when WM_STATE says Iconic (minimised), False when Normal, None when unset."""
+        out = self.out(["xprop", "-id", str(wid), "WM_STATE"]).decode()
+        if "Iconic" in out:
+            return True
+        return False if "Normal" in out else None
+
+    def active_window(self):
+        out = self.out(["xprop", "-root", "_NET_ACTIVE_WINDOW"]).decode()
+        m = re.search(r"window id # (0x[0-9a-f]+)", out)
+        return int(m.group(1), 16) if m else 0
 
     # -- pixels -------------------------------------------------------------------------------
     def screenshot(self, name=None):
