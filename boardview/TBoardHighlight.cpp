@@ -15,6 +15,7 @@
 #include "TRadioPanel.h"
 #include "TStatusBar.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -492,7 +493,30 @@ void TBoardHighlight::enterEvent(QEnterEvent *event)
 void TBoardHighlight::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
+    // A menu opened from the keyboard takes the pointer without moving it, and Qt reports that
+    // as leaving; the circle would close its group's popup and open it again when the menu
+    // closes, taking the activation from what the menu chose.
+    if (QWidget *menu = QApplication::activePopupWidget()) {
+        if (m_menuOver != menu) {
+            m_menuOver = menu;
+            menu->installEventFilter(this);
+        }
+        return;
+    }
     Guarded([this] { MouseLeave(0); });
+}
+
+bool TBoardHighlight::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_menuOver && event->type() == QEvent::Hide) {
+        m_menuOver->removeEventFilter(this);
+        m_menuOver = nullptr;
+        QMetaObject::invokeMethod(this, [this] {
+            if (!rect().contains(mapFromGlobal(CursorPos())))
+                Guarded([this] { MouseLeave(0); });
+        }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TBoardHighlight::mousePressEvent(QMouseEvent *event)

@@ -168,6 +168,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -214,4 +215,7 @@ private:
     bool m_pressed = false;
     QPointer<TPopupForm> m_popup;
     QPointer<TMainMenu> m_boardMenu;
+    // A menu that opened under the resting pointer; the circle was left only if the pointer
+    // is elsewhere once it closes.
+    QPointer<QWidget> m_menuOver;
 };

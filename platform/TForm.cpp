@@ -440,8 +440,12 @@ void TForm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
-    if (!isMinimized())
+    if (!isMinimized()) {
+        // Restored from maximized, the window manager gives back a size the program gave.
+        if (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized)
+            m_restored = true;
         return; // the frame of a restored window is learnt when the window manager sets it
+    }
     // Heard after the change is complete: the window manager minimises a main window's own
     // windows with it one after another, and Qt's own showMinimized shows the window after.
     QMetaObject::invokeMethod(this, [this] {
@@ -469,21 +473,25 @@ void TForm::learnMargins()
     const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                      frame.bottom() - inner.bottom());
     knownMargins()[frameKind()] = m;
-    if (m_framed && m == m_appliedMargins)
-        return;
     // Sizes, minimums and places were computed with the frame guessed from windows of the same
     // kind, or with none; now that this window's own frame is known they are computed again,
     // unless the user has sized or moved the window since: a window manager answers with the
-    // sizes and places it was given, or with the client kept where it was as the frame changes.
-    const bool sizeKept = !m_framed || m_sizesGiven.contains(size());
+    // sizes and places it was given (a restored window with the size it had before it was
+    // maximized, say), or with the client kept where it was as the frame changes.
+    const bool newFrame = !m_framed || m != m_appliedMargins;
+    const bool sizeKept = !m_framed || (m_sizesGiven.contains(size()) && (newFrame || m_restored));
+    m_restored = false;
     const bool placeKept = !m_framed || m_placesGiven.contains(frame.topLeft())
                            || m_placesGiven.contains(inner.topLeft() - QPoint(m_appliedMargins.left(), m_appliedMargins.top()));
     m_framed = true;
     m_appliedMargins = m;
-    if (sizeKept)
+    if (sizeKept) {
         applySize();
-    else
+        m_restored = false;
+    } else if (newFrame)
         m_minimumIsSize = false; // the minimum stays as the window stood before the user sized it
+    if (!newFrame)
+        return;
     if (placeKept && m_placed)
         applyPlacement();
     else if (placeKept && m_position == Vcl::poDefaultPosOnly)

@@ -203,6 +203,7 @@ private:
     QSize m_outerFloor;
     bool m_minimumIsSize = false;
     bool m_framed = false; // this window's own frame has been seen in the normal state
+    bool m_restored = false; // left the maximized state; not framed since
     bool m_placed = false; // placeAt or centring chose the place, not the window manager
     QPoint m_placeAsked;
     QMargins m_appliedMargins;

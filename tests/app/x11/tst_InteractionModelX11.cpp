@@ -770,6 +770,20 @@ private:
     QString minimise(Win w)
     {
         m_x->requestMinimise(widgetOf(w)->winId());
+        // openbox minimises a window with the window it belongs to and all that window's other
+        // windows; the program then keeps its popups open. A person brings the group back
+        // through the main window, as a taskbar does.
+        const xcb_window_t mainId = xcb_window_t(m_form->winId());
+        if (QTest::qWaitFor([&] { return m_x->wmState(mainId) == XServer::MapState::Iconic; }, 400)) {
+            // The program hears the group's change before it is undone.
+            QTest::qWaitFor([&] { return m_form->isMinimized(); }, 2000);
+            QCoreApplication::processEvents();
+            m_x->requestActivate(mainId);
+            QTest::qWaitFor([&] { return m_x->wmState(mainId) == XServer::MapState::Normal; }, 3000);
+            m_model.activate(Win::Main);
+            return checkAndFollow(QStringLiteral("%1 minimised by the window manager with the main window, all restored")
+                                      .arg(QLatin1String(winName(w))));
+        }
         m_model.minimise(w);
         return checkAndFollow(QStringLiteral("%1 minimised by the window manager").arg(QLatin1String(winName(w))));
     }
@@ -811,8 +825,12 @@ private:
         return check(QStringLiteral("%1 to open the %2 menu").arg(key, menu)) + QStringLiteral("\nthe %1 menu did not open").arg(menu);
     }
     // The maximize button of the main window: the window manager maximizes or restores it.
+    // The maximize button of the main window's title bar: the click there makes the main window
+    // the active one first, as under every click-to-focus window manager.
     QString toggleMaximized()
     {
+        if (QString f = activate(Win::Main); !f.isEmpty())
+            return f;
         m_maximized = !m_maximized;
         m_x->requestMaximized(m_form->winId(), m_maximized);
         m_helpMoved = true; // centred when shown, not followed afterwards
