@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg-dev libfontconfig-dev libxcb1-dev
-  fonts-wine fonts-dejavu-core icc-profiles-free
+  fonts-wine fonts-dejavu-core fontconfig icc-profiles-free
   xvfb openbox xdotool imagemagick x11-utils
   dbus at-spi2-core python3-pyatspi
   libbenchmark-dev clang libclang-rt-14-dev
