@@ -8,6 +8,7 @@
 // `tst_StartupFonts --write-references DIR` writes those files anew from the machine without the
 // desktop fonts; do so only when a change of the drawing is meant.
 #include "Application.h"
+#include "Fonts.h"
 #include "Startup.h"
 #include "TBoardHighlight.h"
 #include "TMainForm.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdio>
@@ -141,9 +143,24 @@ QStringList describeWindows()
     return out;
 }
 
+// Whether every character of the text is drawn from some face (glyph 0 is a face's "missing" box).
+bool drawnWhole(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns())
+        if (run.glyphIndexes().contains(0))
+            return false;
+    return true;
+}
+
 // The child: starts the program, opens every circle's popup once the instructions are shown,
-// prints the description and ends.
-int describeProgram()
+// prints the description and ends. With a foreign text, that text (characters none of the
+// program's faces holds) is first provided for, as a message or a device's name would be, and
+// the child reports on a line of its own, starting with '#', whether it is drawn whole.
+int describeProgram(const QString &foreign)
 {
     QStringList lines;
     QTimer poll;
@@ -159,7 +176,12 @@ int describeProgram()
                 circle->ShowPopup();
         // Two turns of the event loop: the popups are laid out and shown.
         QTimer::singleShot(50, [&] {
-            lines = describeWindows();
+            if (!foreign.isEmpty()) {
+                ProvideGlyphsFor(foreign);
+                QCoreApplication::processEvents();
+                lines << QStringLiteral("#drawn whole %1").arg(drawnWhole(foreign, QFont(QStringLiteral("Tahoma"), 12)));
+            }
+            lines += describeWindows();
             QCoreApplication::exit(0);
         });
     });
@@ -185,7 +207,7 @@ QString notoFolder()
     return {};
 }
 
-QStringList runChild(const QString &scale, const QString &fontconfigFile)
+QStringList runChild(const QString &scale, const QString &fontconfigFile, const QString &foreign = {})
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -196,7 +218,10 @@ QStringList runChild(const QString &scale, const QString &fontconfigFile)
     if (!fontconfigFile.isEmpty())
         env.insert(QStringLiteral("FONTCONFIG_FILE"), fontconfigFile);
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--describe")});
+    QStringList arguments{QStringLiteral("--describe")};
+    if (!foreign.isEmpty())
+        arguments << foreign;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     if (!child.waitForFinished(60000) || child.exitCode() != 0) {
         qWarning() << child.readAllStandardError();
         return {};
@@ -221,16 +246,24 @@ private slots:
     {
         QTest::addColumn<QString>("scale");
         QTest::addColumn<bool>("withNoto");
+        // Characters none of the program's faces holds, provided for before the texts are read:
+        // the machine's faces join in, the program's texts stay as they were.
+        QTest::addColumn<QString>("foreign");
         for (const QString &scale : Scales) {
-            QTest::addRow("scale %s, the machine's fonts", qPrintable(scale)) << scale << false;
-            QTest::addRow("scale %s, with the Noto faces", qPrintable(scale)) << scale << true;
+            QTest::addRow("scale %s, the machine's fonts", qPrintable(scale)) << scale << false << QString();
+            QTest::addRow("scale %s, with the Noto faces", qPrintable(scale)) << scale << true << QString();
         }
+        // A bracket the base machine's URW faces hold; with the Noto set, Devanagari as well.
+        QTest::newRow("scale 1, the machine's fonts, after a text in other faces") << Scales.first() << false << QStringLiteral("Port \u301A");
+        QTest::newRow("scale 1, with the Noto faces, after a text in other faces")
+            << Scales.first() << true << QStringLiteral("Port \u301A \u0915");
     }
 
     void shouldDrawEveryStartTextInTheSameFaceAndPixels()
     {
         QFETCH(QString, scale);
         QFETCH(bool, withNoto);
+        QFETCH(QString, foreign);
         QString config;
         QTemporaryDir dir;
         if (withNoto) {
@@ -255,8 +288,10 @@ private slots:
             QVERIFY(match.waitForFinished(60000));
             QCOMPARE(match.readAllStandardOutput(), QByteArray("Noto Sans"));
         }
-        const QStringList actual = runChild(scale, config);
+        QStringList actual = runChild(scale, config, foreign);
         QVERIFY(!actual.isEmpty());
+        if (!foreign.isEmpty())
+            QCOMPARE(actual.takeFirst(), QStringLiteral("#drawn whole 1"));
         QFile file(referencePath(QStringLiteral(STARTUP_FONTS_DATA), scale));
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
         const QStringList expected = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -269,10 +304,10 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--describe") == 0) {
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--describe") == 0) {
         BeginStartUp();
         QApplication app(argc, argv);
-        return describeProgram();
+        return describeProgram(argc == 3 ? QString::fromUtf8(argv[2]) : QString());
     }
     if (argc == 3 && std::strcmp(argv[1], "--write-references") == 0) {
         QCoreApplication app(argc, argv);
