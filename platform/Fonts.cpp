@@ -82,9 +82,8 @@ public:
         if (!done && !config)
             config = programConfiguration(); // start() was never called
         if (!done && config) {
-            FcConfigSetCurrent(config);
+            current = FcConfigSetCurrent(config);
             FcConfigDestroy(config); // the current configuration holds its own reference
-            current = true;
         }
         done = true;
         return current;
@@ -194,9 +193,11 @@ void ProvideGlyphsFor(const QString &text)
     FcConfig *system = FcInitLoadConfigAndFonts();
     if (!system)
         return;
-    systemFonts = true;
-    FcConfigSetCurrent(system);
+    const bool current = FcConfigSetCurrent(system);
     FcConfigDestroy(system);
+    if (!current)
+        return;
+    systemFonts = true;
     QFontDatabase::removeAllApplicationFonts();
     addApplicationFonts();
 }
