@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "Fonts.h"
 #include "FrameExtentsWatcher.h"
 #include "TForm.h"
 
@@ -142,6 +143,7 @@ void Application::setMessageBoxFunction(MessageBoxFunction function)
 
 int Application::defaultMessageBox(const QString &text, const QString &caption, unsigned style)
 {
+    ProvideGlyphsFor(text + caption);
     QMessageBox box;
     box.setText(text);
     box.setWindowTitle(caption);

@@ -8,6 +8,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -30,32 +31,105 @@ const WineFace WineFaces[] = {
     {"ms_sans_serif.ttf", "MS Sans Serif", false},
 };
 
-// Fontconfig makes its default configuration current with an atomic exchange: should anything
-// ask for it before this thread ends, both build one and the first made wins, the same files
-// read either way. Qt's font database asks for it once the application fonts are added, after
-// the join.
+// The folders of the program's other faces: DejaVu Sans (fonts-dejavu-core) stands in for
+// Verdana and for the names of Qt's own defaults ("Sans Serif").
+const char *const ProgramFontFolders[] = {"/usr/share/fonts/truetype/dejavu"};
+
+QByteArray xmlEscaped(QByteArray text)
+{
+    return text.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
+}
+
+// The program's own fontconfig configuration: the system's rules (aliases, hinting, smoothing,
+// a user's own settings, the file FONTCONFIG_FILE names) with the system's font folders
+// replaced by the program's. Qt's font database lists every face of the configuration current
+// when it is first asked, and fontconfig's matching and fallback sorting walk them all, so a
+// desktop's thousands of faces would cost every start-up; these are a few dozen. Reading the
+// configuration touches nothing of Qt. Null if the configuration cannot be read.
+FcConfig *programConfiguration()
+{
+    const char *file = std::getenv("FONTCONFIG_FILE");
+    QByteArray xml = "<fontconfig><include ignore_missing=\"yes\">"
+                     + xmlEscaped(file && *file ? QByteArray(file) : QByteArrayLiteral("fonts.conf"))
+                     + "</include><reset-dirs/>";
+    for (const char *folder : ProgramFontFolders)
+        xml += "<dir>" + xmlEscaped(folder) + "</dir>";
+    xml += "</fontconfig>";
+    FcConfig *config = FcConfigCreate();
+    if (config && FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(xml.constData()), FcTrue)
+        && FcConfigBuildFonts(config))
+        return config;
+    if (config)
+        FcConfigDestroy(config);
+    return nullptr;
+}
+
+// Reads the program's configuration on a thread of its own; finish() makes it fontconfig's
+// current one, before Qt's font database asks fontconfig for anything.
 class FontConfigurationThread
 {
 public:
     void start()
     {
         if (!thread.joinable() && !done)
-            thread = std::thread([] { FcInit(); });
+            thread = std::thread([this] { config = programConfiguration(); });
     }
-    void finish()
+    // Returns whether the program's configuration is current.
+    bool finish()
     {
         if (thread.joinable())
             thread.join();
+        if (!done && !config)
+            config = programConfiguration(); // start() was never called
+        if (!done && config) {
+            current = FcConfigSetCurrent(config);
+            FcConfigDestroy(config); // the current configuration holds its own reference
+        }
         done = true;
+        return current;
     }
-    ~FontConfigurationThread() { finish(); }
+    ~FontConfigurationThread()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
 
 private:
     std::thread thread;
+    FcConfig *config = nullptr;
     bool done = false;
+    bool current = false;
 };
 
 FontConfigurationThread fontConfiguration;
+
+// Whether the system's whole configuration has replaced the program's.
+bool systemFonts = false;
+// Every character some face of the program's configuration holds.
+FcCharSet *programCharacters = nullptr;
+
+void addApplicationFonts()
+{
+    // A face with fixed bitmap sizes only is drawn at the size nearest to the one asked for in
+    // device pixels, which on a denser screen is too small and leaves its glyphs spread apart.
+    const bool denseScreen = qGuiApp && !qFuzzyCompare(qGuiApp->devicePixelRatio(), qreal(1));
+    for (const WineFace &face : WineFaces) {
+        const QString path = QLatin1String(WineFontFolder) + QLatin1String(face.file);
+        if (!QFileInfo::exists(path))
+            continue;
+        if (denseScreen && !face.scalable) {
+            // Tahoma was drawn to the same metrics, as a scalable outline face.
+            QFont::insertSubstitution(QLatin1String(face.name), QStringLiteral("Tahoma"));
+            continue;
+        }
+        const int id = QFontDatabase::addApplicationFont(path);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        // Should a file name its family differently, the name asked for still finds it.
+        if (!families.isEmpty()
+            && families.constFirst().compare(QLatin1String(face.name), Qt::CaseInsensitive) != 0)
+            QFont::insertSubstitution(QLatin1String(face.name), families.constFirst());
+    }
+}
 
 } // namespace
 
@@ -73,32 +147,57 @@ QFont DefaultWindowFont()
 
 void InstallApplicationFonts()
 {
-    fontConfiguration.finish();
     static bool installed = false;
     if (installed)
         return;
     installed = true;
-
-    // A face with fixed bitmap sizes only is drawn at the size nearest to the one asked for in
-    // device pixels, which on a denser screen is too small and leaves its glyphs spread apart.
-    const bool denseScreen = qGuiApp && !qFuzzyCompare(qGuiApp->devicePixelRatio(), qreal(1));
-    for (const WineFace &face : WineFaces) {
-        const QString path = QLatin1String(WineFontFolder) + QLatin1String(face.file);
-        if (!QFileInfo::exists(path))
-            continue;
-        if (denseScreen && !face.scalable) {
-            // Tahoma was drawn to the same metrics, as a scalable outline face.
-            QFont::insertSubstitution(QLatin1String(face.name), QStringLiteral("Tahoma"));
-            continue;
-        }
-        const QStringList families =
-            QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFont(path));
-        // Should a file name its family differently, the name asked for still finds it.
-        if (!families.isEmpty()
-            && families.constFirst().compare(QLatin1String(face.name), Qt::CaseInsensitive) != 0)
-            QFont::insertSubstitution(QLatin1String(face.name), families.constFirst());
-    }
+    systemFonts = !fontConfiguration.finish();
+    addApplicationFonts();
     // DejaVu Sans (fonts-dejavu-core) is, like Verdana, a wide sans-serif with a large x-height,
     // so texts keep about the width they were laid out for.
     QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
+}
+
+void ProvideGlyphsFor(const QString &text)
+{
+    if (systemFonts || text.isEmpty())
+        return;
+    if (!programCharacters) {
+        programCharacters = FcCharSetCreate();
+        for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
+            const FcFontSet *fonts = FcConfigGetFonts(nullptr, set);
+            for (int i = 0; fonts && i < fonts->nfont; ++i) {
+                FcCharSet *characters = nullptr;
+                if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &characters) == FcResultMatch)
+                    FcCharSetMerge(programCharacters, characters, nullptr);
+            }
+        }
+    }
+    bool missing = false;
+    for (const char32_t c : text.toUcs4()) {
+        // Line breaks, tabs and other format characters are never drawn as glyphs.
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
+            continue;
+        if (!FcCharSetHasChar(programCharacters, c)) {
+            missing = true;
+            break;
+        }
+    }
+    if (!missing)
+        return;
+    // No face of the program's draws the text: Qt's font database reads the system's whole
+    // configuration anew (removing the application fonts empties it) and the program's faces
+    // join it again, so the text falls back on the faces of the machine as with any program.
+    FcConfig *system = FcInitLoadConfigAndFonts();
+    if (!system)
+        return;
+    const bool current = FcConfigSetCurrent(system);
+    FcConfigDestroy(system);
+    if (!current)
+        return;
+    systemFonts = true;
+    QFontDatabase::removeAllApplicationFonts();
+    addApplicationFonts();
 }

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "ComboAccessible.h"
+#include "Fonts.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -36,6 +37,7 @@ QStringList TComboBox::items() const
 void TComboBox::setItems(const QStringList &items)
 {
     clear();
+    ProvideGlyphsFor(items.join(QString()));
     addItems(items);
     setCurrentIndex(-1);
 }

@@ -1,6 +1,7 @@
 #include "TLabel.h"
 
 #include "Control.h"
+#include "Fonts.h"
 
 #include <QEvent>
 
@@ -30,6 +31,7 @@ void TLabel::setCaption(const QString &caption)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text == this->text())
         return;
+    ProvideGlyphsFor(text);
     setText(text);
     adjustToText();
 }

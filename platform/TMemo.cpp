@@ -1,5 +1,7 @@
 #include "TMemo.h"
 
+#include "Fonts.h"
+
 #include <QScrollBar>
 
 TMemo::TMemo(Component *owner)
@@ -20,13 +22,16 @@ QStringList TMemo::lines() const
 
 void TMemo::setLines(const QStringList &lines)
 {
-    setPlainText(lines.join(QLatin1Char('\n')));
+    const QString text = lines.join(QLatin1Char('\n'));
+    ProvideGlyphsFor(text);
+    setPlainText(text);
 }
 
 void TMemo::addLine(const QString &line)
 {
     QString text = line;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    ProvideGlyphsFor(text);
     appendPlainText(text);
 }
 
@@ -39,6 +44,7 @@ void TMemo::setText(const QString &text)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    ProvideGlyphsFor(t);
     setPlainText(t);
 }
 

@@ -1,6 +1,7 @@
 #include "TMenuItem.h"
 
 #include "Application.h"
+#include "Fonts.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,6 +30,7 @@ TMenuItem::~TMenuItem()
 QString TMenuItem::caption() const { return m_action->text(); }
 void TMenuItem::setCaption(const QString &caption)
 {
+    ProvideGlyphsFor(caption);
     m_action->setText(caption);
     if (m_menu)
         m_menu->setTitle(caption);

@@ -1,5 +1,6 @@
 #include "TRichEdit.h"
 
+#include "Fonts.h"
 #include "RtfReader.h"
 
 #include <QTextCursor>
@@ -18,6 +19,7 @@ TRichEdit::TRichEdit(Component *owner)
 bool TRichEdit::loadRtf(const QByteArray &rtf)
 {
     const bool ok = RtfReader::read(rtf, document());
+    ProvideGlyphsFor(document()->toPlainText());
     // A loaded document is read from its beginning, not from where filling it left the cursor.
     moveCursor(QTextCursor::Start);
     return ok;

@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libjpeg-dev libfontconfig-dev libxcb1-dev
-  fonts-wine fonts-dejavu-core icc-profiles-free
+  fonts-wine fonts-dejavu-core fontconfig icc-profiles-free
   xvfb openbox xdotool imagemagick x11-utils wmctrl
   kwin-x11 kwin-style-breeze mutter libxcb-xtest0-dev
   dbus at-spi2-core python3-pyatspi

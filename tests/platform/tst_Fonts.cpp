@@ -5,8 +5,10 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -80,6 +82,27 @@ int blankColumns(const QImage &image)
     for (int x = first; x >= 0 && x <= last; ++x)
         blank += inked[x] ? 0 : 1;
     return blank;
+}
+
+// The glyph indexes a text is drawn with; 0 is a face's "missing" box.
+QList<quint32> glyphsOf(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<quint32> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        glyphs += run.glyphIndexes();
+    return glyphs;
+}
+
+// Whether some face of the machine's fontconfig configuration holds the character.
+bool machineHas(char32_t c)
+{
+    QProcess list;
+    list.start(QStringLiteral("fc-list"), {QStringLiteral(":charset=%1").arg(uint(c), 0, 16), QStringLiteral("family")});
+    return list.waitForFinished(60000) && !list.readAllStandardOutput().trimmed().isEmpty();
 }
 
 } // namespace
@@ -166,6 +189,29 @@ private slots:
         QVERIFY2(boldRoom <= regularRoom,
                  qPrintable(QStringLiteral("blank columns between letters: regular %1, bold %2")
                                 .arg(regularRoom).arg(boldRoom)));
+    }
+
+    // Last: from here on the process has the machine's whole font set. Characters that none of
+    // the program's faces holds (one the base machine has, and one of Debian's Noto set when it
+    // is installed or FONTCONFIG_FILE brings it in).
+    void shouldFallBackOnTheMachinesFacesForCharactersTheProgramLacks()
+    {
+        QString text = QStringLiteral("Port A ");
+        for (const char32_t c : {U'\u301A', U'\u0915'})
+            if (machineHas(c))
+                text += QString::fromUcs4(&c, 1);
+        if (text.size() == 7)
+            QSKIP("No face of this machine holds a character the program's faces lack");
+        const QFont font(QStringLiteral("Tahoma"), 12);
+        QVERIFY2(glyphsOf(text, font).contains(0), "the program's own faces lack the characters");
+
+        ProvideGlyphsFor(text);
+        QVERIFY(!glyphsOf(text, font).contains(0));
+        // The program's own names keep their faces.
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold)).styleName(), QStringLiteral("Regular"));
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("Verdana"), 12)).family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(QFontInfo(DefaultWindowFont()).family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
     }
 };
 
