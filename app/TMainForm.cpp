@@ -59,13 +59,13 @@ void TMainForm::Exit2Click(QObject *)
 void TMainForm::Howtousethisprogram1Click(QObject *)
 {
     if (SetSup && SetSup->HelpForm())
-        SetSup->HelpForm()->bringToFront();
+        SetSup->HelpForm()->showForm();
 }
 
 void TMainForm::TechnicalSupport1Click(QObject *)
 {
     if (SetSup && SetSup->TechForm())
-        SetSup->TechForm()->bringToFront();
+        SetSup->TechForm()->showForm();
 }
 
 namespace {

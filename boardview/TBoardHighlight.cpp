@@ -487,12 +487,18 @@ void TBoardHighlight::FirstPaint()
 void TBoardHighlight::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
+    // The pointer rested here while a menu had it: giving it back is no entry.
+    if (m_stayedUnderMenu) {
+        m_stayedUnderMenu = false;
+        return;
+    }
     Guarded([this] { MouseEnter(0); });
 }
 
 void TBoardHighlight::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
+    m_stayedUnderMenu = false;
     // A menu opened from the keyboard takes the pointer without moving it, and Qt reports that
     // as leaving; the circle would close its group's popup and open it again when the menu
     // closes, taking the activation from what the menu chose.
@@ -511,10 +517,10 @@ bool TBoardHighlight::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_menuOver && event->type() == QEvent::Hide) {
         m_menuOver->removeEventFilter(this);
         m_menuOver = nullptr;
-        QMetaObject::invokeMethod(this, [this] {
-            if (!rect().contains(mapFromGlobal(CursorPos())))
-                Guarded([this] { MouseLeave(0); });
-        }, Qt::QueuedConnection);
+        if (rect().contains(mapFromGlobal(CursorPos())))
+            m_stayedUnderMenu = true;
+        else
+            QMetaObject::invokeMethod(this, [this] { Guarded([this] { MouseLeave(0); }); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

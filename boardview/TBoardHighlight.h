@@ -218,4 +218,5 @@ private:
     // A menu that opened under the resting pointer; the circle was left only if the pointer
     // is elsewhere once it closes.
     QPointer<QWidget> m_menuOver;
+    bool m_stayedUnderMenu = false;
 };

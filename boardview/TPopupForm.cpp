@@ -7,8 +7,10 @@
 #include "TCustomPanel.h"
 #include "TStatusBar.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QEvent>
+#include <QHideEvent>
 #include <QTimerEvent>
 
 namespace {
@@ -42,6 +44,15 @@ void TPopupForm::watch(QWidget *widget)
 
 bool TPopupForm::eventFilter(QObject *watched, QEvent *event)
 {
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const bool ours = widget && widget->window() == this;
+    if (!ours) {
+        // Heard while the pointer was on the frame: it entered another window's control before
+        // the next look at it; this popup closes first, as it would have on leaving.
+        if (event->type() == QEvent::Enter && m_frameWatch.isActive())
+            Guarded([this] { PointerLeft(); });
+        return TForm::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::ChildAdded) {
         auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
         if (child && !child->isWindow())
@@ -52,6 +63,28 @@ bool TPopupForm::eventFilter(QObject *watched, QEvent *event)
     return TForm::eventFilter(watched, event);
 }
 
+void TPopupForm::setCloseOnLeave(bool value)
+{
+    m_closeOnLeave = value;
+    // Arrived straight on the caption bar or a border, the pointer never entered the client
+    // area, so no leave of it will come.
+    if (value && isVisible() && !geometry().contains(CursorPos()))
+        watchFrame(true);
+}
+
+void TPopupForm::watchFrame(bool on)
+{
+    if (on == m_frameWatch.isActive())
+        return;
+    if (on) {
+        m_frameWatch.start(FrameWatchMs, this);
+        qApp->installEventFilter(this);
+    } else {
+        m_frameWatch.stop();
+        qApp->removeEventFilter(this);
+    }
+}
+
 void TPopupForm::PointerLeft()
 {
     if (!m_closeOnLeave || !isVisible())
@@ -59,12 +92,12 @@ void TPopupForm::PointerLeft()
     const QRect outer(Left(this), Top(this), Width(this), Height(this));
     const QPoint at = CursorPos();
     if (!outer.contains(at)) {
-        m_frameWatch.stop();
+        watchFrame(false);
         close();
-    } else if (!geometry().contains(at) && !m_frameWatch.isActive()) {
+    } else if (!geometry().contains(at)) {
         // On the caption bar or a border: they belong to the window manager, which tells the
         // program nothing when the pointer goes on from there, so look until it has left.
-        m_frameWatch.start(FrameWatchMs, this);
+        watchFrame(true);
     }
 }
 
@@ -75,8 +108,10 @@ void TPopupForm::timerEvent(QTimerEvent *event)
         return;
     }
     Guarded([this] {
+        if (isMinimized())
+            return; // minimised with the main window: the pointer is looked at once it is back
         if (!m_closeOnLeave || !isVisible() || geometry().contains(CursorPos()))
-            m_frameWatch.stop();
+            watchFrame(false);
         else
             PointerLeft();
     });
@@ -84,7 +119,8 @@ void TPopupForm::timerEvent(QTimerEvent *event)
 
 void TPopupForm::hideEvent(QHideEvent *event)
 {
-    m_frameWatch.stop();
+    if (!event->spontaneous()) // a window manager's minimising hides it only for a while
+        watchFrame(false);
     TForm::hideEvent(event);
 }
 

@@ -34,7 +34,7 @@ public:
     // Close when the pointer leaves the window's outer rectangle. Default false. Set when the
     // pointer moved from a circle straight into the popup; cleared when the popup closes.
     bool closeOnLeave() const { return m_closeOnLeave; }
-    void setCloseOnLeave(bool value) { m_closeOnLeave = value; }
+    void setCloseOnLeave(bool value);
 
     // The control that takes the focus when the popup is given it and none had it yet (the
     // panel, or the Done button without one).
@@ -58,6 +58,8 @@ protected:
 private:
     void watch(QWidget *widget);
     void PointerLeft();
+    // Looks at the pointer while it rests on the frame, and hears it enter other windows.
+    void watchFrame(bool on);
 
     QPointer<TBoardHighlight> m_highlight;
     QPointer<TStatusBar> m_popupStatus;

@@ -320,7 +320,9 @@ void TForm::fitToControls()
 
 void TForm::showForm()
 {
-    switch (m_position) {
+    // A window is centred as it comes on screen, not when a visible one is brought forward.
+    const bool comingOn = !isVisible();
+    switch (comingOn ? m_position : Vcl::poDesigned) {
     case Vcl::poMainFormCenter:
     case Vcl::poOwnerFormCenter:
     case Vcl::poScreenCenter:

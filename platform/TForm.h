@@ -131,7 +131,8 @@ public:
     void setOnDeactivate(NotifyEvent e) { m_onDeactivate = std::move(e); }
 
     // Shows the form the way its settings ask (maximized, centred on the main form, ...)
-    // and brings it to the front (see bringToFront).
+    // and brings it to the front (see bringToFront). A form already on screen is only brought
+    // to the front: it is centred as it comes on screen.
     void showForm();
 
     // Shows the form where it last stood and brings it to the front: not minimised, raised

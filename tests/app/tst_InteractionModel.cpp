@@ -419,6 +419,15 @@ private:
     // Moves the pointer to a global point: leave what it left, enter what it entered.
     void moveTo(QPoint at)
     {
+        // The frame belongs to the window manager: from a popup's frame the popup hears nothing
+        // of the pointer going on, and finds it out by looking (or by another control's enter).
+        QList<int> leftFrames;
+        for (int g = 0; g < GroupCount; ++g) {
+            TPopupForm *popup = popupOf(g);
+            if (m_model.s.groups[g].shown && popup && outerRect(popup).contains(pointer)
+                && !popup->geometry().contains(pointer) && !outerRect(popup).contains(at))
+                leftFrames.append(g);
+        }
         pointer = at;
         const QList<QPointer<QWidget>> next = chainAt(at);
         QList<QPointer<QWidget>> left = m_chain, entered = next;
@@ -437,6 +446,8 @@ private:
             QEvent leave(QEvent::Leave);
             QCoreApplication::sendEvent(w, &leave);
         }
+        for (int g : leftFrames)
+            m_model.popupLeave(g, at);
         for (auto it = entered.crbegin(); it != entered.crend(); ++it) {
             QWidget *w = *it;
             if (!w)
@@ -447,6 +458,8 @@ private:
             QEnterEvent enter(local, local, QPointF(at));
             QCoreApplication::sendEvent(w, &enter);
         }
+        for (int g : leftFrames)
+            QTest::qWaitFor([&] { return popupOf(g)->isVisible() == m_model.s.groups[g].shown; }, 1000);
         settle();
     }
 

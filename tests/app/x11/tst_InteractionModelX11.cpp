@@ -46,6 +46,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <xcb/xcb.h>
@@ -96,7 +97,16 @@ public:
     }
     void click()
     {
+        press();
+        release();
+    }
+    void press()
+    {
         xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        sync();
+    }
+    void release()
+    {
         xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         sync();
     }
@@ -237,6 +247,11 @@ int environmentNumber(const Setting &setting, bool *given)
 
 // ---- the driver
 
+// How long the walk holds the button down in a click, as a person does.
+constexpr int ClickHoldMs = 100;
+// How far outside its frame a window manager may still take the pointer for a window.
+constexpr int GrabMargin = 16;
+
 class Run
 {
 public:
@@ -255,6 +270,10 @@ public:
 
     QString start()
     {
+        // The pointer rests over nothing of ours before the windows open; where the last walk
+        // left it, a circle would light up as the main window appears beneath it.
+        const QPoint rest(2, QGuiApplication::primaryScreen()->geometry().height() - 2);
+        m_x->moveTo(rest);
         QString error;
         m_form = CreateMainForm(&error);
         if (!m_form)
@@ -284,7 +303,7 @@ public:
         m_model.fail = [this](const QString &why) { m_failure = why; };
         m_maximized = true;
         // The pointer starts at the main window's lower left corner, over nothing of ours.
-        return moveAndCheck(QPoint(2, QGuiApplication::primaryScreen()->geometry().height() - 2), QStringLiteral("start"));
+        return moveAndCheck(rest, QStringLiteral("start"));
     }
 
     QString walk(int steps)
@@ -514,6 +533,21 @@ private:
         }
         return Win::Main;
     }
+    // Window managers take the pointer a little outside a window's frame too (KWin's borders for
+    // resizing reach beyond what _NET_FRAME_EXTENTS reports): the main window's points that
+    // close to another window are not the main window's to a person's click.
+    bool nearAnotherWindow(QPoint at)
+    {
+        for (Win w : {Win::Help, Win::PullPopup, Win::HighPopup}) {
+            if (!m_model.shown(w))
+                continue;
+            const int g = w == Win::PullPopup ? Pull : w == Win::HighPopup ? High : -1;
+            const QRect box = g >= 0 ? m_model.rect[g] : m_x->frame(m_help->winId());
+            if (box.adjusted(-GrabMargin, -GrabMargin, GrabMargin, GrabMargin).contains(at))
+                return true;
+        }
+        return false;
+    }
     // The circle under a point that the main window shows there, or -1.
     int circleAt(QPoint at)
     {
@@ -579,7 +613,7 @@ private:
     {
         for (int tries = 0; tries < 30; ++tries) {
             const QPoint at = pickIn(rect);
-            bool ok = windowAt(at) == Win::Main;
+            bool ok = windowAt(at) == Win::Main && !nearAnotherWindow(at);
             for (const QRect &r : avoid)
                 ok = ok && !r.contains(at);
             if (ok)
@@ -697,7 +731,15 @@ private:
         m_model.activate(target);
         if (modelClick)
             modelClick();
-        m_x->click();
+        // A person's click lasts a tenth of a second or so, long enough for a click-to-focus
+        // window manager to have activated the window it pressed before the button comes up;
+        // XTest's press and release would come at once.
+        m_x->press();
+        const xcb_window_t pressed = xcb_window_t(widgetOf(target)->winId());
+        QElapsedTimer held;
+        held.start();
+        QTest::qWaitFor([&] { return m_x->active() == pressed && held.elapsed() >= ClickHoldMs; }, 400);
+        m_x->release();
         return checkAndFollow(QStringLiteral("click on ") + what);
     }
     QString clickCircle(int k)
