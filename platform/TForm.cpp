@@ -8,6 +8,7 @@
 #include "X11Window.h"
 
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QHash>
 #include <QMenuBar>
 #include <QWindow>
@@ -195,8 +196,10 @@ void TForm::keepClear()
         covered |= QRect(control->mapToGlobal(QPoint(0, 0)), control->size());
         theirWindow = control->window();
     }
-    if (!theirWindow || !frameGeometry().intersects(covered))
+    if (!theirWindow || !frameGeometry().intersects(covered)) {
+        remember(m_placesGiven, frameGeometry().topLeft()); // the window manager's place stands
         return;
+    }
     const QSize screen = Application::instance()->screenSize();
     int top = covered.bottom() + 1;
     if (top + outerHeight() > screen.height())
@@ -430,6 +433,15 @@ void TForm::moveEvent(QMoveEvent *event)
     learnMargins();
 }
 
+void TForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Closed, the window loses its native window and its frame with it; the next showing is
+    // framed anew, maybe before its margins are known.
+    if (!event->spontaneous())
+        m_reframe = true;
+}
+
 void TForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -480,10 +492,13 @@ void TForm::learnMargins()
     // unless the user has sized or moved the window since: a window manager answers with the
     // sizes and places it was given (a restored window with the size it had before it was
     // maximized, say), or with the client kept where it was as the frame changes.
-    const bool newFrame = !m_framed || m != m_appliedMargins;
+    const bool newFrame = !m_framed || m != m_appliedMargins || m_reframe;
+    m_reframe = false;
     const bool sizeKept = !m_framed || (m_sizesGiven.contains(size()) && (newFrame || m_restored));
     m_restored = false;
-    const bool placeKept = !m_framed || m_placesGiven.contains(frame.topLeft())
+    // A window placed before its native window existed may have had the place taken for its
+    // client area's.
+    const bool placeKept = !m_framed || m_placesGiven.contains(frame.topLeft()) || m_placesGiven.contains(inner.topLeft())
                            || m_placesGiven.contains(inner.topLeft() - QPoint(m_appliedMargins.left(), m_appliedMargins.top()));
     m_framed = true;
     m_appliedMargins = m;
@@ -498,7 +513,6 @@ void TForm::learnMargins()
         applyPlacement();
     else if (placeKept && m_position == Vcl::poDefaultPosOnly)
         keepClear();
-    remember(m_placesGiven, frameGeometry().topLeft());
 }
 
 void TForm::remember(QList<QSize> &sizes, QSize size)

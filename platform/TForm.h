@@ -162,6 +162,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
     // The window was minimised by the window manager, on its own or with the main window.
     virtual void minimised();
@@ -204,6 +205,7 @@ private:
     QSize m_outerFloor;
     bool m_minimumIsSize = false;
     bool m_framed = false; // this window's own frame has been seen in the normal state
+    bool m_reframe = false; // hidden since it was framed
     bool m_restored = false; // left the maximized state; not framed since
     bool m_placed = false; // placeAt or centring chose the place, not the window manager
     QPoint m_placeAsked;

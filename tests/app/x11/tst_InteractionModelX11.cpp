@@ -852,9 +852,11 @@ private:
             return f;
         if (QString f = openMenu(QStringLiteral("alt+h"), QStringLiteral("Help")); !f.isEmpty())
             return f;
+        // Centred as it comes on screen; one already there (minimised too) keeps its place.
+        if (!m_help->isVisible())
+            m_helpMoved = false;
         keys({QStringLiteral("o")});
         m_model.showHelp();
-        m_helpMoved = false;
         return checkAndFollow(QStringLiteral("Help > How to use this program"));
     }
     // A menu of the menu bar opened with its Alt key; a person reads it before typing the
