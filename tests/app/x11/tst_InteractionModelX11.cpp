@@ -821,7 +821,14 @@ private:
             QTest::qWaitFor([&] { return m_form->isMinimized(); }, 2000);
             QCoreApplication::processEvents();
             m_x->requestActivate(mainId);
-            QTest::qWaitFor([&] { return m_x->wmState(mainId) == XServer::MapState::Normal; }, 3000);
+            QTest::qWaitFor([&] {
+                if (m_x->wmState(mainId) != XServer::MapState::Normal)
+                    return false;
+                for (QWidget *w : {static_cast<QWidget *>(m_help), static_cast<QWidget *>(popupOf(Pull)), static_cast<QWidget *>(popupOf(High))})
+                    if (w && w->isVisible() && m_x->wmState(xcb_window_t(w->winId())) != XServer::MapState::Normal)
+                        return false;
+                return true;
+            }, 3000);
             m_model.activate(Win::Main);
             return checkAndFollow(QStringLiteral("%1 minimised by the window manager with the main window, all restored")
                                       .arg(QLatin1String(winName(w))));
