@@ -71,7 +71,8 @@ def measure(program, wm, hovers, limit):
             for _ in range(hovers + 1):
                 t0 = time.monotonic()
                 s.xdo("mousemove", *circle)
-                popup = popup or s.wait_window(e2e.PULL)
+                # Closing a Qt window ends its X window: each showing has one of its own.
+                popup = s.wait_window(e2e.PULL)
                 end = t0 + limit
                 t1 = None
                 while time.monotonic() < end:
