@@ -929,5 +929,14 @@ private:
     std::unique_ptr<XServer> m_x;
 };
 
-QTEST_MAIN(TestInteractionModelX11)
+// The program's own choice of platform first: started in a Wayland session as a desktop starts
+// the program, the walk runs through XWayland as the program does.
+int main(int argc, char **argv)
+{
+    ChoosePlatform();
+    QApplication app(argc, argv);
+    TestInteractionModelX11 test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_InteractionModelX11.moc"
