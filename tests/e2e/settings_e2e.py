@@ -662,6 +662,13 @@ def main():
     with Session(os.path.join(shots, wm, name), wm=wm) as s:
         try:
             SCENARIOS[name](s, os.path.abspath(program))
+            if wm == "wayland":
+                # A window that names another the compositor does not manage as its owner does
+                # not belong to the main window.
+                warnings = [line for line in s.wm_log().splitlines()
+                            if "Invalid WM_TRANSIENT_FOR" in line]
+                check(not warnings, "the compositor refused the owner of windows: " +
+                      "; ".join(warnings))
         except StepFailed as e:
             try:
                 s.screenshot("failure")

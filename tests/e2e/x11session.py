@@ -153,6 +153,14 @@ class Session:
         self.poll(lambda: b"window id" in self.out(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                   30, "mutter to manage XWayland's windows")
 
+    def wm_log(self):
+        """What the Wayland session's compositor has said so far."""
+        try:
+            with open(os.path.join(self.tmp, "wayland.log"), "rb") as f:
+                return f.read().decode(errors="replace")
+        except FileNotFoundError:
+            return ""
+
     def start_dbus(self):
         out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
                               "--print-pid=1"], capture_output=True, text=True, check=True,
