@@ -745,6 +745,10 @@ private:
     QString closeByManager(Win w, bool altF4)
     {
         QWidget *widget = widgetOf(w);
+        // A Wayland compositor takes its shortcuts from its own input only, which the X server's
+        // test input does not reach: there the close box stands for Alt+F4.
+        if (m_wm == QLatin1String("wayland"))
+            altF4 = false;
         if (altF4) {
             if (QString f = activate(w); !f.isEmpty())
                 return f;
