@@ -370,6 +370,11 @@ class ScreenCast:
         self.latest = None
         self.stamp = 0.0
         threading.Thread(target=self.read, daemon=True).start()
+        # The first frame comes once PipeWire, its session manager and the compositor have
+        # linked the stream, which on a loaded machine takes a while.
+        with self.lock:
+            if not self.lock.wait_for(lambda: self.latest is not None, 30):
+                raise StepFailed("the screen cast sent no first frame in 30 s")
 
     def read(self):
         out = self.gst.stdout
@@ -382,13 +387,20 @@ class ScreenCast:
                 self.stamp = time.monotonic()
                 self.lock.notify_all()
 
-    def frame(self, timeout=10):
-        """A frame the compositor sent after this call began."""
+    def frame(self, timeout=10, still=2):
+        """A frame sent after this call began; or, when none comes within `still` seconds, the
+        last one: the compositor sends frames on change, so the screen has not changed since."""
         asked = time.monotonic()
         with self.lock:
-            if not self.lock.wait_for(lambda: self.stamp > asked, timeout):
+            if self.lock.wait_for(lambda: self.stamp > asked, still) or \
+                    self.latest is not None:
+                return self.latest
+            if not self.lock.wait_for(lambda: self.latest is not None, timeout - still):
+                with open(os.path.join(self.session.tmp, "gst.log"), "rb") as f:
+                    said = f.read().decode(errors="replace").strip()[-300:]
                 raise StepFailed(f"no frame from the screen cast in {timeout} s "
-                                 f"(GStreamer {'running' if self.gst.poll() is None else 'ended'})")
+                                 f"(GStreamer {'running' if self.gst.poll() is None else 'ended'}"
+                                 f", it said: {said or 'nothing'})")
             return self.latest
 
     def close(self):
