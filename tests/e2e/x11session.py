@@ -357,10 +357,8 @@ class ScreenCast:
             if time.monotonic() > end:
                 raise StepFailed("Mutter's screen cast gave no PipeWire stream")
             time.sleep(0.01)
-        # keepalive-time repeats the last frame, so that a read is answered while nothing moves.
         self.gst = subprocess.Popen(
-            ["gst-launch-1.0", "-q", "pipewiresrc", f"path={node[0]}", "always-copy=true",
-             "keepalive-time=50", "!", "videoconvert", "!",
+            ["gst-launch-1.0", "-q", "pipewiresrc", f"path={node[0]}", "always-copy=true", "!", "videoconvert", "!",
              f"video/x-raw,format=RGB,width={WIDTH},height={HEIGHT}", "!", "fdsink", "fd=1"],
             env=env, stdout=subprocess.PIPE,
             stderr=open(os.path.join(session.tmp, "gst.log"), "ab"), start_new_session=True)
@@ -387,21 +385,21 @@ class ScreenCast:
                 self.stamp = time.monotonic()
                 self.lock.notify_all()
 
-    def frame(self, timeout=10, still=2):
-        """A frame sent after this call began; or, when none comes within `still` seconds, the
-        last one: the compositor sends frames on change, so the screen has not changed since."""
+    # A frame reaches us some tenths of a second after the screen changed; the compositor sends
+    # frames only while the screen changes.
+    LAG = 0.25
+    QUIET = 0.4
+
+    def frame(self):
+        """The screen as it is now: a frame that left the compositor after this call began, or,
+        when the screen is still, the last frame."""
         asked = time.monotonic()
         with self.lock:
-            if self.lock.wait_for(lambda: self.stamp > asked, still) or \
-                    self.latest is not None:
-                return self.latest
-            if not self.lock.wait_for(lambda: self.latest is not None, timeout - still):
-                with open(os.path.join(self.session.tmp, "gst.log"), "rb") as f:
-                    said = f.read().decode(errors="replace").strip()[-300:]
-                raise StepFailed(f"no frame from the screen cast in {timeout} s "
-                                 f"(GStreamer {'running' if self.gst.poll() is None else 'ended'}"
-                                 f", it said: {said or 'nothing'})")
-            return self.latest
+            while True:
+                now = time.monotonic()
+                if self.stamp > asked + self.LAG or now - max(self.stamp, asked) >= self.QUIET:
+                    return self.latest
+                self.lock.wait(0.05)
 
     def close(self):
         for p in self.procs:
