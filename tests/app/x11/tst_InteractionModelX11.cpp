@@ -933,14 +933,7 @@ private:
     std::unique_ptr<XServer> m_x;
 };
 
-// The program's own choice of platform first: started in a Wayland session as a desktop starts
-// the program, the walk runs through XWayland as the program does.
-int main(int argc, char **argv)
-{
-    ChoosePlatform();
-    QApplication app(argc, argv);
-    TestInteractionModelX11 test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+// QTEST_MAIN with the program's own choice of platform first: started in a Wayland session as a
+// desktop starts the program, the walk runs through XWayland as the program does.
+QTEST_MAIN_WRAPPER(TestInteractionModelX11, ChoosePlatform(); QTEST_MAIN_SETUP())
 #include "tst_InteractionModelX11.moc"
