@@ -7,8 +7,8 @@
 #     -s SEED    the walk's seed (default: from the clock, printed)
 #     -b BUILD   build folder (default build/); built first
 #     WM         openbox, kwin, mutter or wayland (default: all four)
-# Screenshots go to BUILD/e2e/<wm>/<scenario>/ (the walk's to BUILD/e2e/<wm>/model/), the walks'
-# logs to BUILD/desktops/<wm>.log.
+# Screenshots go to BUILD/e2e/<wm>/<scenario>/ (the Wayland walk's to BUILD/e2e/wayland/model/),
+# the walks' logs to BUILD/desktops/<wm>.log.
 # Exit status 0 when everything passed under every window manager, 1 otherwise.
 set -uo pipefail
 
@@ -45,12 +45,14 @@ for wm in "${WMS[@]}"; do
   ctest --test-dir "$BUILD" --output-on-failure -R "^e2e_${wm}_" || failed+=("$wm scenarios")
   echo "== $wm: interaction model, seed $SEED, $STEPS steps"
   # In the Wayland session the walk starts as a desktop starts the program, which picks XWayland.
+  # There XWayland keeps no picture of the screen, so the walk's whole-screen screenshots are
+  # kept, in BUILD/e2e/wayland/model/.
   platform=(QT_QPA_PLATFORM=xcb)
-  [ "$wm" != wayland ] || platform=(-u QT_QPA_PLATFORM)
+  shots=()
+  [ "$wm" != wayland ] || { platform=(-u QT_QPA_PLATFORM); shots=(--shots "$BUILD/e2e/$wm/model"); }
   if env "${platform[@]}" QT_FONT_DPI=96 VELWDM_BOARDS=0C71:E000 \
        SETTINGS_MODEL_SEED="$SEED" SETTINGS_MODEL_STEPS="$STEPS" \
-       /usr/bin/python3 "$ROOT/tests/e2e/run_under_wm.py" --wm "$wm" \
-       --shots "$BUILD/e2e/$wm/model" -- \
+       /usr/bin/python3 "$ROOT/tests/e2e/run_under_wm.py" --wm "$wm" "${shots[@]}" -- \
        "$BUILD/tests/app_tst_InteractionModelX11" >"$BUILD/desktops/$wm.log" 2>&1; then
     echo "PASS $wm model"
   else

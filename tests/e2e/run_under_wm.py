@@ -6,7 +6,8 @@ usage: run_under_wm.py --wm openbox|kwin|mutter|wayland [--shots DIR] -- COMMAND
 The command finds DISPLAY set (and XDG_RUNTIME_DIR, a private folder; in the Wayland session
 WAYLAND_DISPLAY and XAUTHORITY as a desktop sets them); the session ends with it. With --shots,
 whole-screen screenshots go to DIR: one every 20 seconds (walk-N.png) and one at each line the
-command reports a fault on (QCRITICAL, FAIL!), taken while the command is held stopped.
+command reports a fault on (QCRITICAL, FAIL!), taken while the command is held stopped, so
+that it shows the state the fault was found in.
 """
 import os
 import signal
@@ -55,24 +56,27 @@ def run_with_shots(s, command, env):
     lock = threading.Lock()
     done = threading.Event()
 
-    def shot(name):
-        # The command held still, so that the picture shows the state it is in.
+    def shot(name, hold):
+        # Held still, the command cannot move on past a fault; while it runs, its waits are
+        # left alone.
         with lock:
             if child.poll() is not None:
                 return
-            child.send_signal(signal.SIGSTOP)
+            if hold:
+                child.send_signal(signal.SIGSTOP)
             try:
                 s.screenshot(name)
             except Exception as e:  # a picture missing is no fault of the command
                 print(f"run_under_wm: no screenshot {name}: {e}", file=sys.stderr)
             finally:
-                child.send_signal(signal.SIGCONT)
+                if hold:
+                    child.send_signal(signal.SIGCONT)
 
     def every():
         n = 0
         while not done.wait(SHOT_EVERY):
             n += 1
-            shot(f"walk-{n:03d}")
+            shot(f"walk-{n:03d}", hold=False)
     threading.Thread(target=every, daemon=True).start()
     faults = 0
     for line in iter(child.stdout.readline, b""):
@@ -80,7 +84,7 @@ def run_with_shots(s, command, env):
         sys.stdout.flush()
         if line.startswith((b"QCRITICAL", b"FAIL!")):
             faults += 1
-            shot(f"fault-{faults:03d}")
+            shot(f"fault-{faults:03d}", hold=True)
     done.set()
     return child.wait()
 
