@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <cstdio>
+#include <cstdlib>
 
 static void initResources()
 {
@@ -24,6 +25,12 @@ static void initResources()
     if (!done)
         Q_INIT_RESOURCE(app);
     done = true;
+}
+
+void ChoosePlatform()
+{
+    if (std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
 void BeginStartUp()

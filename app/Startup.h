@@ -6,6 +6,11 @@
 
 class TMainForm;
 
+// Chooses Qt's platform before the application object exists. Popups open at screen places the
+// program gives, which only X11 allows: under a Wayland desktop (WAYLAND_DISPLAY set) Qt is
+// asked for XWayland (QT_QPA_PLATFORM=xcb). A platform the user chose is left as it is.
+void ChoosePlatform();
+
 // The part of the start-up that needs no application object, run first thing in main: begins
 // fontconfig's set-up on a thread of its own and meanwhile decodes the board photograph, which
 // the description then finds decoded. Leaving it out changes nothing but the time taken.

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """How long each window manager takes from the hover over a circle to the popup being the active
-window on the screen: the program under its own Xvfb with openbox, KWin or Mutter, the pointer
+window on the screen: the program under its own Xvfb with openbox, KWin or Mutter, or in the
+Wayland session through XWayland (tests/e2e/x11session.py), the pointer
 moved through the X server (xdotool), and the time until _NET_ACTIVE_WINDOW names the popup
 (`xprop -root -spy` reports each change as it happens) while the popup is mapped. A benchmark,
 not a test: a popup that does not become active within the limit is counted, not failed.
@@ -8,7 +9,7 @@ not a test: a popup that does not become active within the limit is counted, not
 usage: bench/hover_active.py [--hovers N] [--limit SECONDS] [--smoke] PROGRAM [WM...]
   --hovers N       hovers again after the first, each after a leave closed the popup (20)
   --limit SECONDS  how long to wait for activation (2)
-  WM               openbox, kwin, mutter (default: all three)
+  WM               openbox, kwin, mutter, wayland (default: all four)
 """
 import os
 import statistics

@@ -456,9 +456,13 @@ void TForm::changeEvent(QEvent *event)
         return;
     if (!isMinimized()) {
         // Restored from maximized, the window manager gives back a size the program gave.
-        if (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized)
+        if (static_cast<QWindowStateChangeEvent *>(event)->oldState() & Qt::WindowMaximized) {
             m_restored = true;
-        return; // the frame of a restored window is learnt when the window manager sets it
+            // The restored size and frame may have arrived before this change (XWayland sends
+            // them first); then no later notice would apply the designed size.
+            QMetaObject::invokeMethod(this, &TForm::learnMargins, Qt::QueuedConnection);
+        }
+        return; // otherwise the frame is learnt when the window manager sets it
     }
     // Heard after the change is complete: the window manager minimises a main window's own
     // windows with it one after another, and Qt's own showMinimized shows the window after.

@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-wine fonts-dejavu-core fontconfig icc-profiles-free
   xvfb openbox xdotool imagemagick x11-utils wmctrl
   kwin-x11 kwin-style-breeze mutter libxcb-xtest0-dev
+  xwayland pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good qt6-wayland
   dbus at-spi2-core python3-pyatspi
   libbenchmark-dev clang libclang-rt-14-dev
   strace time

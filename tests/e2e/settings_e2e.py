@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""End-to-end scenarios of the settings program on a private X server, driven from outside only:
-xdotool for the pointer and keys, window look-ups by title, screenshots of the root window and,
-for texts, the accessibility bus.
+"""End-to-end scenarios of the settings program on a private X server or in a Wayland session
+through XWayland, driven from outside only: xdotool for the pointer and keys, window look-ups by
+title, screenshots of the whole screen and, for texts, the accessibility bus.
 
-usage: settings_e2e.py [--wm openbox|kwin|mutter] PROGRAM SCENARIO SHOTS_DIR
+usage: settings_e2e.py [--wm openbox|kwin|mutter|wayland] PROGRAM SCENARIO SHOTS_DIR
 The window manager defaults to openbox; screenshots go to SHOTS_DIR/<wm>/<scenario>/.
 """
 import os
@@ -115,14 +115,28 @@ def start(s, program, env=BOARDS, a11y=False):
     if a11y:
         s.start_dbus()
         os.environ["DISPLAY"] = s.env["DISPLAY"]
+        if "XAUTHORITY" in s.env:
+            os.environ["XAUTHORITY"] = s.env["XAUTHORITY"]
         extra["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
     s.start_program(program, extra)
     main = s.wait_window(MAIN)
+    if s.wm == "wayland":
+        # Started as a desktop starts it, the program chose XWayland itself.
+        check(platform_plugins(s.program.pid) == ["xcb"],
+              f"the program loaded the platform plugins {platform_plugins(s.program.pid)}, "
+              "not xcb alone")
     instructions = s.wait_window(INSTRUCTIONS)
     # Some window managers maximize after the first map: measure only the maximized window.
     s.poll(lambda: "MAXIMIZED_VERT" in s.wm_state(main) and "MAXIMIZED_HORZ" in s.wm_state(main)
            and s.frame_geometry(main)[2] == WIDTH, 10, "the main window to be maximized")
     return main, instructions
+
+
+def platform_plugins(pid):
+    """Qt platform plugins the process has loaded, by name ("xcb", "wayland-generic", ...)."""
+    import re
+    with open(f"/proc/{pid}/maps") as f:
+        return sorted(set(re.findall(r"/platforms/libq([\w-]+)\.so", f.read())))
 
 
 def client_top(s, main):
@@ -146,8 +160,14 @@ def image_origin(s, main):
 
 def close_window(s, title):
     """Close a window as a person would with the keyboard: the window manager's Alt+F4, pressed
-    again if the manager had not yet taken its key grab for the newly active window."""
+    again if the manager had not yet taken its key grab for the newly active window. A Wayland
+    compositor takes its shortcuts from its own input only, which xdotool does not reach: there
+    the window manager is asked as its close box asks."""
     wid = s.wait_window(title)
+    if s.wm == "wayland":
+        s.close_by_wm(wid)
+        s.wait_no_window(title, timeout=5)
+        return
     for attempt in range(3):
         s.xdo("windowactivate", "--sync", wid)
         s.xdo("key", "--clearmodifiers", "alt+F4")
@@ -580,6 +600,40 @@ def scenario_windows(s, program):
     check(not findings, "; ".join(findings))
 
 
+def scenario_wayland_native(s, program):
+    """The user's choice of Qt's own Wayland platform is kept: the program starts, shows its
+    windows (placed by the compositor, no X window of it on XWayland) and ends from its menu."""
+    s.start_x()
+    s.start_dbus()
+    extra = dict(BOARDS, QT_QPA_PLATFORM="wayland", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    s.start_program(program, extra)
+    s.poll(lambda: a11y_window(MAIN), 20, "the main window on the accessibility bus")
+    check(platform_plugins(s.program.pid) == ["wayland-generic"],
+          f"the program loaded the platform plugins {platform_plugins(s.program.pid)}")
+    texts = a11y_texts(s, MAIN)
+    check("QRT-216/224/232(X) Series Settings Program" in texts, f"header texts: {texts}")
+    check(not s.windows(MAIN), "the main window is an X window on XWayland")
+    for title in (INSTRUCTIONS, CARDS):
+        s.poll(lambda: a11y_window(title), 10, f'"{title}" on the accessibility bus')
+
+    def shows_main():
+        # The header's label is on screen: dark text where the accessibility bus places it.
+        labels = a11y_find(a11y_window(MAIN),
+                           lambda a: a.getRoleName() == "label" and "Series" in (a.name or ""))
+        return labels and dark_runs(s.snapshot(), extents(labels[0]))
+    try:
+        s.poll(shows_main, 10, "the header drawn on the screen")
+    finally:
+        s.screenshot("native-start")
+    menu, items = s.poll(lambda: (lambda m: m if m[0] else None)(menu_items("File")), 10,
+                         'a "File" menu in the menu bar')
+    exit_item = a11y_find(menu, lambda a: a.getRoleName() == "menu item" and a.name == "Exit")
+    check(exit_item, f"the File menu lists {items}")
+    exit_item[0].queryAction().doAction(0)
+    s.poll(lambda: s.program.poll() is not None, 10, "program to end after File > Exit")
+    check(s.program.returncode == 0, f"exit status {s.program.returncode}")
+
+
 SCENARIOS = {
     "start": scenario_start,
     "start-no-board": scenario_start_without_board,
@@ -589,6 +643,7 @@ SCENARIOS = {
     "exit": scenario_exit,
     "keyboard": scenario_keyboard,
     "windows": scenario_windows,
+    "wayland-native": scenario_wayland_native,
 }
 
 
@@ -607,6 +662,13 @@ def main():
     with Session(os.path.join(shots, wm, name), wm=wm) as s:
         try:
             SCENARIOS[name](s, os.path.abspath(program))
+            if wm == "wayland":
+                # A window that names another the compositor does not manage as its owner does
+                # not belong to the main window.
+                warnings = [line for line in s.wm_log().splitlines()
+                            if "Invalid WM_TRANSIENT_FOR" in line]
+                check(not warnings, "the compositor refused the owner of windows: " +
+                      "; ".join(warnings))
         except StepFailed as e:
             try:
                 s.screenshot("failure")

@@ -1,8 +1,10 @@
-"""A private X session for driving the settings program from outside: Xvfb on a free display, a
-window manager (openbox, KWin or Mutter), an optional session bus for the accessibility read, and
-helpers that poll for what a person would see (windows by title, pixels) instead of sleeping."""
+"""A private desktop session for driving the settings program from outside: Xvfb on a free display
+under a window manager (openbox, KWin or Mutter), or Mutter as a headless Wayland compositor with
+XWayland; an optional session bus for the accessibility read, and helpers that poll for what a
+person would see (windows by title, pixels) instead of sleeping."""
 import os
 import re
+import threading
 import select
 import shutil
 import signal
@@ -14,8 +16,10 @@ WIDTH, HEIGHT = 1280, 1024
 
 # The desktops the program is tested under: openbox as it is; KWin without compositing and with
 # a runtime folder of its own; Mutter as an X11 window manager. KWin and Mutter each get a
-# private session bus, which they ask for.
-WINDOW_MANAGERS = ("openbox", "kwin", "mutter")
+# private session bus, which they ask for. "wayland" is a Wayland session: Mutter as a headless
+# compositor that starts XWayland itself; there the screen is read through Mutter's ScreenCast
+# and PipeWire (XWayland is rootless, its root window holds no picture).
+WINDOW_MANAGERS = ("openbox", "kwin", "mutter", "wayland")
 
 
 def wm_command(name, env, tmp):
@@ -56,6 +60,9 @@ class Session:
 
     # -- life cycle ---------------------------------------------------------------------------
     def start_x(self):
+        if self.wm == "wayland":
+            self.start_wayland()
+            return
         # Xvfb picks a free display itself and writes its number once it accepts connections, so
         # that X servers of tests running beside this one cannot take the same number.
         read_fd, write_fd = os.pipe()
@@ -103,6 +110,57 @@ class Session:
                                  f"it said: {said or 'nothing'})")
             time.sleep(0.03)
 
+    def start_wayland(self):
+        """Mutter as a Wayland compositor on a virtual monitor of the test screen's size. It
+        starts XWayland and runs one command inside the session, which here writes out the
+        session's environment (the one a desktop gives the programs it starts) and waits; the
+        session ends with its process group at close."""
+        for key in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                    "QT_QPA_PLATFORM"):
+            self.env.pop(key, None)
+        env_file = os.path.join(self.tmp, "session.env")
+        inner = ["/bin/sh", "-c", 'env -0 >"$1.part" && mv "$1.part" "$1" && exec sleep infinity',
+                 "sh", env_file]
+        command = ["dbus-run-session", "--", "mutter", "--wayland", "--headless",
+                   "--virtual-monitor", f"{WIDTH}x{HEIGHT}", "--", *inner]
+        log_path = os.path.join(self.tmp, "wayland.log")
+        with open(log_path, "ab") as log:
+            mutter = subprocess.Popen(command, env=self.env, stdout=log, stderr=subprocess.STDOUT,
+                                      start_new_session=True)
+        self.procs.append(mutter)
+        self.groups.append(mutter.pid)
+
+        def said():
+            with open(log_path, "rb") as f:
+                return "\n".join(f.read().decode(errors="replace").splitlines()[-5:]) or "nothing"
+
+        def session_ready():
+            if mutter.poll() is not None:
+                raise StepFailed(f"mutter ended (status {mutter.returncode}); it said: {said()}")
+            return os.path.exists(env_file)
+        try:
+            self.poll(session_ready, 30, "the Wayland session")
+        except StepFailed as e:
+            raise StepFailed(f"{e}; mutter said: {said()}")
+        with open(env_file, "rb") as f:
+            inside = dict(item.split("=", 1) for item in f.read().decode().split("\0") if "=" in item)
+        for key in ("WAYLAND_DISPLAY", "DISPLAY", "XAUTHORITY"):
+            if key not in inside:
+                raise StepFailed(f"the Wayland session gives no {key}")
+            self.env[key] = inside[key]
+        # Mutter's own bus, kept apart: the accessibility read may bring a bus of its own.
+        self.session_bus = inside["DBUS_SESSION_BUS_ADDRESS"]
+        self.poll(lambda: b"window id" in self.out(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                  30, "mutter to manage XWayland's windows")
+
+    def wm_log(self):
+        """What the Wayland session's compositor has said so far."""
+        try:
+            with open(os.path.join(self.tmp, "wayland.log"), "rb") as f:
+                return f.read().decode(errors="replace")
+        except FileNotFoundError:
+            return ""
+
     def start_dbus(self):
         out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
                               "--print-pid=1"], capture_output=True, text=True, check=True,
@@ -113,13 +171,18 @@ class Session:
 
     def start_program(self, path, env_extra=None):
         env = dict(self.env)
-        env["QT_QPA_PLATFORM"] = "xcb"
+        # Under Wayland the program is started as a desktop starts it and picks its platform
+        # itself.
+        if self.wm != "wayland":
+            env["QT_QPA_PLATFORM"] = "xcb"
         env.update(env_extra or {})
         self.program = subprocess.Popen([path], env=env, cwd=self.tmp)
         self.procs.append(self.program)
         return self.program
 
     def close(self):
+        if getattr(self, "cast", None):
+            self.cast.close()
         for p in reversed(self.procs):
             if p.poll() is None:
                 p.terminate()
@@ -217,18 +280,131 @@ class Session:
         m = re.search(r"window id # (0x[0-9a-f]+)", out)
         return int(m.group(1), 16) if m else 0
 
+    def close_by_wm(self, wid):
+        """Asks the window manager to close a window, as its close box does."""
+        self.run_ok(["wmctrl", "-i", "-c", str(wid)])
+
     # -- pixels -------------------------------------------------------------------------------
     def screenshot(self, name=None):
         path = os.path.join(self.shots_dir if name else self.tmp, (name or "now") + ".png")
+        if self.wm == "wayland":
+            subprocess.run(["convert", "-size", f"{WIDTH}x{HEIGHT}", "-depth", "8", "rgb:-", path],
+                           input=self.snapshot().data, check=True, capture_output=True)
+            return path
         subprocess.run(["import", "-window", "root", path], env=self.env, check=True,
                        capture_output=True)
         return path
 
     def snapshot(self):
         """The whole screen as an RGB byte string (one read, many pixel looks)."""
+        if self.wm == "wayland":
+            if not getattr(self, "cast", None):
+                self.cast = ScreenCast(self)
+            return Screen(self.cast.frame())
         data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
                               env=self.env, check=True, capture_output=True).stdout
         return Screen(data)
+
+
+class ScreenCast:
+    """The Wayland session's screen through Mutter's ScreenCast D-Bus interface: a PipeWire
+    stream of the virtual monitor, without the pointer, read by GStreamer as raw RGB frames. The
+    cast lives as long as its D-Bus connection, so the session keeps one open."""
+
+    FRAME = WIDTH * HEIGHT * 3
+
+    def __init__(self, session):
+        from gi.repository import Gio, GLib
+        self.session = session
+        self.procs = []
+        env = dict(session.env)
+        env["DBUS_SESSION_BUS_ADDRESS"] = session.session_bus
+        # PipeWire and its session manager on the session's bus and runtime folder.
+        for command in (["pipewire"], ["wireplumber"]):
+            log = open(os.path.join(session.tmp, command[0] + ".log"), "ab")
+            p = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT,
+                                 start_new_session=True)
+            self.procs.append(p)
+            session.groups.append(p.pid)
+        session.poll(lambda: os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], "pipewire-0")),
+                     20, "PipeWire's socket")
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            session.session_bus, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+            Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+        def call(path, interface, method, args, reply):
+            return self.bus.call_sync("org.gnome.Mutter.ScreenCast", path, interface, method,
+                                      args, GLib.VariantType(reply) if reply else None,
+                                      Gio.DBusCallFlags.NONE, 10000, None)
+        (cast_path,) = call("/org/gnome/Mutter/ScreenCast", "org.gnome.Mutter.ScreenCast",
+                            "CreateSession", GLib.Variant("(a{sv})", ({},)), "(o)").unpack()
+        node = []
+
+        def added(_conn, _sender, _path, _iface, _signal, params):
+            node.append(params.unpack()[0])
+        # cursor-mode 0: the pointer is left out, so that pixels under it can be compared.
+        (stream_path,) = call(cast_path, "org.gnome.Mutter.ScreenCast.Session", "RecordMonitor",
+                              GLib.Variant("(sa{sv})", ("", {"cursor-mode": GLib.Variant("u", 0)})),
+                              "(o)").unpack()
+        self.bus.signal_subscribe("org.gnome.Mutter.ScreenCast",
+                                  "org.gnome.Mutter.ScreenCast.Stream", "PipeWireStreamAdded",
+                                  stream_path, None, Gio.DBusSignalFlags.NONE, added)
+        call(cast_path, "org.gnome.Mutter.ScreenCast.Session", "Start", None, None)
+        context = GLib.MainContext.default()
+        end = time.monotonic() + 20
+        while not node:
+            context.iteration(False)
+            if time.monotonic() > end:
+                raise StepFailed("Mutter's screen cast gave no PipeWire stream")
+            time.sleep(0.01)
+        self.gst = subprocess.Popen(
+            ["gst-launch-1.0", "-q", "pipewiresrc", f"path={node[0]}", "always-copy=true", "!", "videoconvert", "!",
+             f"video/x-raw,format=RGB,width={WIDTH},height={HEIGHT}", "!", "fdsink", "fd=1"],
+            env=env, stdout=subprocess.PIPE,
+            stderr=open(os.path.join(session.tmp, "gst.log"), "ab"), start_new_session=True)
+        self.procs.append(self.gst)
+        session.groups.append(self.gst.pid)
+        self.lock = threading.Condition()
+        self.latest = None
+        self.stamp = 0.0
+        threading.Thread(target=self.read, daemon=True).start()
+        # The first frame comes once PipeWire, its session manager and the compositor have
+        # linked the stream, which on a loaded machine takes a while.
+        with self.lock:
+            if not self.lock.wait_for(lambda: self.latest is not None, 30):
+                raise StepFailed("the screen cast sent no first frame in 30 s")
+
+    def read(self):
+        out = self.gst.stdout
+        while True:
+            data = out.read(self.FRAME)
+            if not data or len(data) < self.FRAME:
+                return
+            with self.lock:
+                self.latest = data
+                self.stamp = time.monotonic()
+                self.lock.notify_all()
+
+    # A frame reaches us some tenths of a second after the screen changed; the compositor sends
+    # frames only while the screen changes.
+    LAG = 0.25
+    QUIET = 0.4
+
+    def frame(self):
+        """The screen as it is now: a frame that left the compositor after this call began, or,
+        when the screen is still, the last frame."""
+        asked = time.monotonic()
+        with self.lock:
+            while True:
+                now = time.monotonic()
+                if self.stamp > asked + self.LAG or now - max(self.stamp, asked) >= self.QUIET:
+                    return self.latest
+                self.lock.wait(0.05)
+
+    def close(self):
+        for p in self.procs:
+            if p.poll() is None:
+                p.terminate()
 
 
 class Screen:

@@ -787,6 +787,10 @@ private:
     QString closeByManager(Win w, bool altF4)
     {
         QWidget *widget = widgetOf(w);
+        // A Wayland compositor takes its shortcuts from its own input only, which the X server's
+        // test input does not reach: there the close box stands for Alt+F4.
+        if (m_wm == QLatin1String("wayland"))
+            altF4 = false;
         if (altF4) {
             if (QString f = activate(w); !f.isEmpty())
                 return f;
@@ -980,5 +984,7 @@ private:
     std::unique_ptr<XServer> m_x;
 };
 
-QTEST_MAIN(TestInteractionModelX11)
+// QTEST_MAIN with the program's own choice of platform first: started in a Wayland session as a
+// desktop starts the program, the walk runs through XWayland as the program does.
+QTEST_MAIN_WRAPPER(TestInteractionModelX11, ChoosePlatform(); QTEST_MAIN_SETUP())
 #include "tst_InteractionModelX11.moc"
