@@ -9,6 +9,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -106,7 +107,12 @@ FontConfigurationThread fontConfiguration;
 // Whether the system's whole configuration has replaced the program's.
 bool systemFonts = false;
 // Every character some face of the program's configuration holds.
-FcCharSet *programCharacters = nullptr;
+// Freed at exit: fontconfig keeps a set's parts by offsets, which a leak checker cannot follow.
+struct CharSetDeleter
+{
+    void operator()(FcCharSet *set) const { FcCharSetDestroy(set); }
+};
+std::unique_ptr<FcCharSet, CharSetDeleter> programCharacterSet;
 
 void addApplicationFonts()
 {
@@ -162,8 +168,9 @@ void ProvideGlyphsFor(const QString &text)
 {
     if (systemFonts || text.isEmpty())
         return;
-    if (!programCharacters) {
-        programCharacters = FcCharSetCreate();
+    if (!programCharacterSet) {
+        programCharacterSet.reset(FcCharSetCreate());
+        FcCharSet *programCharacters = programCharacterSet.get();
         for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
             const FcFontSet *fonts = FcConfigGetFonts(nullptr, set);
             for (int i = 0; fonts && i < fonts->nfont; ++i) {
@@ -180,7 +187,7 @@ void ProvideGlyphsFor(const QString &text)
         if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
             || category == QChar::Separator_Paragraph)
             continue;
-        if (!FcCharSetHasChar(programCharacters, c)) {
+        if (!FcCharSetHasChar(programCharacterSet.get(), c)) {
             missing = true;
             break;
         }
