@@ -137,7 +137,7 @@ void TPopupForm::FocusPopup()
     QWidget *target = focusWidget();
     if (!target)
         target = m_firstFocus;
-    activateWindow();
+    requestActivation();
     raise();
     if (!target)
         return;

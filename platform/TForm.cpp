@@ -11,9 +11,14 @@
 #include <QHideEvent>
 #include <QHash>
 #include <QMenuBar>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
+// How long a window manager is given to grant an activation before it is asked again.
+constexpr int ActivationRetryMs = 250;
+
 // Frame margins seen on framed windows, by kind of window, for windows not yet framed.
 QHash<int, QMargins> &knownMargins()
 {
@@ -353,7 +358,20 @@ void TForm::bringToFront()
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
+    requestActivation();
+}
+
+void TForm::requestActivation()
+{
     activateWindow();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    // An X11 window manager busy with the click that led here (activating the window clicked)
+    // can drop the request and leave no window active at all; then it is asked once more.
+    QTimer::singleShot(ActivationRetryMs, this, [this] {
+        if (isVisible() && !isMinimized() && !isActiveWindow() && !QGuiApplication::focusWindow())
+            activateWindow();
+    });
 }
 
 void TForm::setVisible(bool visible)

@@ -139,6 +139,11 @@ public:
     // above the other windows and made the active window. Keeps its place and size.
     void bringToFront();
 
+    // Asks for the window to become the active one. On X11, where a window manager may drop
+    // the request while it handles a click, it is asked once more when no window of the
+    // program has become active shortly after.
+    void requestActivation();
+
     void setVisible(bool visible) override;
 
     // Moves the controls together until the leftmost and topmost edges meet the client
