@@ -8,6 +8,8 @@
 #include "TStatusBar.h"
 
 #include <QApplication>
+#include <QEnterEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QScrollBar>
@@ -245,6 +247,55 @@ private slots:
             QVERIFY(!circle->lit());
             QCOMPARE(shown.copy(circle->geometry()), circle->restImage());
         }
+    }
+
+    // A menu opened from the keyboard takes the resting pointer without moving it: Qt reports a
+    // leave, then an entry when the menu gives the pointer back. The hovered group's popup stays
+    // as it was, unless the pointer is elsewhere by the time the menu closes.
+    void menuOverTheRestingPointerLeavesTheHoverAlone_data()
+    {
+        QTest::addColumn<bool>("pointerMovedAway");
+        QTest::newRow("pointer still on the circle") << false;
+        QTest::newRow("pointer moved away meanwhile") << true;
+    }
+    void menuOverTheRestingPointerLeavesTheHoverAlone()
+    {
+        QFETCH(bool, pointerMovedAway);
+        ProductBoard board;
+        board.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board.form));
+        board.paint();
+        TBoardHighlight *circle = board.high;
+        pointer = circle->mapToGlobal(circle->rect().center());
+        circle->MouseEnter(0);
+        TPopupForm *popup = circle->popup();
+        QVERIFY(popup->isVisible());
+
+        QMenu menu;
+        menu.addAction(QStringLiteral("item"));
+        menu.popup(board.form->mapToGlobal(QPoint(5, 5)));
+        QTRY_COMPARE(QApplication::activePopupWidget(), &menu);
+        leave(circle);
+        QVERIFY(popup->isVisible());
+        QVERIFY(circle->lit());
+
+        if (pointerMovedAway)
+            pointer = QPoint(-500, -500);
+        menu.hide();
+        if (pointerMovedAway) {
+            QTRY_VERIFY(popup->isHidden());
+            QVERIFY(!circle->lit());
+            return;
+        }
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(pointer));
+        QCoreApplication::sendEvent(circle, &enter);
+        QCoreApplication::processEvents();
+        QVERIFY(popup->isVisible());
+        QVERIFY(circle->lit());
+        // The next real leave is heard again.
+        pointer = QPoint(-500, -500);
+        leave(circle);
+        QVERIFY(popup->isHidden());
     }
 
     void movingIntoThePopupPinsUntilThePointerLeavesIt()
