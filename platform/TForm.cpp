@@ -19,6 +19,17 @@ namespace {
 // How long a window manager is given to grant an activation before it is asked again.
 constexpr int ActivationRetryMs = 250;
 
+// Keeps the last few sizes or places the program gave a window, which a window manager may
+// answer with later.
+template<class T>
+void remember(QList<T> &given, T value)
+{
+    if (!given.contains(value))
+        given.append(value);
+    while (given.size() > 4)
+        given.removeFirst();
+}
+
 // Frame margins seen on framed windows, by kind of window, for windows not yet framed.
 QHash<int, QMargins> &knownMargins()
 {
@@ -78,12 +89,7 @@ int TForm::outerHeight() const
 
 void TForm::setOuterSize(int width, int height)
 {
-    if (m_framed)
-        m_minimumIsSize = false; // a minimum kept from the first size stays as it was
-    m_sizeRule = SizeRule::Outer;
-    m_sizeAsked = QSize(width, height);
-    m_outerFloor = QSize();
-    applySize();
+    askSize(SizeRule::Outer, QSize(width, height));
 }
 
 int TForm::clientWidth() const { return width(); }
@@ -91,10 +97,15 @@ int TForm::clientHeight() const { return height() - menuHeight(); }
 
 void TForm::setClientSize(int width, int height)
 {
+    askSize(SizeRule::Client, QSize(width, height));
+}
+
+void TForm::askSize(SizeRule rule, QSize size)
+{
     if (m_framed)
-        m_minimumIsSize = false;
-    m_sizeRule = SizeRule::Client;
-    m_sizeAsked = QSize(width, height);
+        m_minimumIsSize = false; // a minimum kept from the first size stays as it was
+    m_sizeRule = rule;
+    m_sizeAsked = size;
     m_outerFloor = QSize();
     applySize();
 }
@@ -517,7 +528,6 @@ void TForm::learnMargins()
     const bool newFrame = !m_framed || m != m_appliedMargins || m_reframe;
     m_reframe = false;
     const bool sizeKept = !m_framed || (m_sizesGiven.contains(size()) && (newFrame || m_restored));
-    m_restored = false;
     // A window placed before its native window existed may have had the place taken for its
     // client area's.
     const bool placeKept = !m_framed || m_placesGiven.contains(frame.topLeft()) || m_placesGiven.contains(inner.topLeft())
@@ -535,20 +545,4 @@ void TForm::learnMargins()
         applyPlacement();
     else if (placeKept && m_position == Vcl::poDefaultPosOnly)
         keepClear();
-}
-
-void TForm::remember(QList<QSize> &sizes, QSize size)
-{
-    if (!sizes.contains(size))
-        sizes.append(size);
-    while (sizes.size() > 4)
-        sizes.removeFirst();
-}
-
-void TForm::remember(QList<QPoint> &places, QPoint place)
-{
-    if (!places.contains(place))
-        places.append(place);
-    while (places.size() > 4)
-        places.removeFirst();
 }

@@ -186,8 +186,7 @@ private:
     void applyPlacement();
     void keepClear();
     void belongToMainForm();
-    static void remember(QList<QSize> &sizes, QSize size);
-    static void remember(QList<QPoint> &places, QPoint place);
+    void askSize(SizeRule rule, QSize size);
     int menuHeight() const;
     int frameKind() const;
 
