@@ -7,6 +7,8 @@
 #include "TMainMenu.h"
 #include "X11Window.h"
 
+#include <QApplication>
+#include <QLoggingCategory>
 #include <QCloseEvent>
 #include <QHideEvent>
 #include <QHash>
@@ -18,6 +20,10 @@
 namespace {
 // How long a window manager is given to grant an activation before it is asked again.
 constexpr int ActivationRetryMs = 250;
+// QT_LOGGING_RULES="settings.forms.debug=true" follows activation requests and changes.
+Q_LOGGING_CATEGORY(lcForms, "settings.forms", QtWarningMsg)
+// The window whose activation was asked last and has not been seen active since.
+QPointer<TForm> activationPending;
 
 // Keeps the last few sizes or places the program gave a window, which a window manager may
 // answer with later.
@@ -374,12 +380,19 @@ void TForm::bringToFront()
 
 void TForm::requestActivation()
 {
+    qCDebug(lcForms) << "activation asked for" << this << "active:" << QApplication::activeWindow();
     activateWindow();
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     // An X11 window manager busy with the click that led here (activating the window clicked)
-    // can drop the request and leave no window active at all; then it is asked once more.
+    // can drop the request and leave no window active at all; then it is asked once more, unless
+    // the window was active meanwhile or another was asked for since: a stale request would
+    // take the focus from the window the user went to.
+    activationPending = this;
     QTimer::singleShot(ActivationRetryMs, this, [this] {
+        if (activationPending != this)
+            return;
+        activationPending = nullptr;
         if (isVisible() && !isMinimized() && !isActiveWindow() && !QGuiApplication::focusWindow())
             activateWindow();
     });
@@ -481,6 +494,10 @@ void TForm::showEvent(QShowEvent *event)
 void TForm::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowStateChange)
+        qCDebug(lcForms) << this << (event->type() == QEvent::ActivationChange ? "active" : "state") << isActiveWindow() << windowState();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && activationPending == this)
+        activationPending = nullptr;
     if (event->type() != QEvent::WindowStateChange)
         return;
     if (!isMinimized()) {
@@ -505,6 +522,10 @@ void TForm::minimised() {}
 
 void TForm::frameChanged()
 {
+    // The frame is announced as the window manager takes the window on; its stay-on-top state
+    // is looked at then too.
+    if (isVisible() && (windowFlags() & Qt::WindowStaysOnTopHint))
+        X11Window::KeepAbove(this);
     learnMargins();
 }
 

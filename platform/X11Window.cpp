@@ -5,18 +5,73 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace X11Window {
+
+namespace {
+
+xcb_connection_t *connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    auto *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    std::free(r);
+    return a;
+}
+
+} // namespace
 
 void SetTransientFor(QWidget *window, QWidget *owner)
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t *c = connection();
+    if (!c)
         return;
     const auto ownerId = xcb_window_t(owner->winId());
-    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()),
                         XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+}
+
+void KeepAbove(QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const auto id = xcb_window_t(window->winId());
+    static const xcb_atom_t netWmState = atom(c, "_NET_WM_STATE");
+    static const xcb_atom_t above = atom(c, "_NET_WM_STATE_ABOVE");
+    if (netWmState == XCB_ATOM_NONE || above == XCB_ATOM_NONE)
+        return;
+    bool has = false;
+    if (auto *r = xcb_get_property_reply(c, xcb_get_property(c, 0, id, netWmState, XCB_ATOM_ATOM, 0, 64), nullptr)) {
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(r));
+        for (int i = 0; r->format == 32 && i < xcb_get_property_value_length(r) / 4; ++i)
+            has = has || atoms[i] == above;
+        std::free(r);
+    }
+    if (has)
+        return;
+    // The request of the EWMH: add (1) the state, from an application (source 1).
+    xcb_client_message_event_t e = {};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = id;
+    e.type = netWmState;
+    e.data.data32[0] = 1;
+    e.data.data32[1] = above;
+    e.data.data32[3] = 1;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&e));
+    xcb_flush(c);
 }
 
 }

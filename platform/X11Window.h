@@ -11,4 +11,10 @@ namespace X11Window {
 // writes the property itself only for dialogs and tool windows. Both must have native windows.
 void SetTransientFor(QWidget *window, QWidget *owner);
 
+// Makes sure the window manager keeps the mapped top-level window above others
+// (_NET_WM_STATE_ABOVE), asking it again when the state lacks it. A window manager that drops a
+// window's state as it is withdrawn (openbox) can take the stay-on-top state from a window
+// hidden and shown again at once, before it has seen the hiding.
+void KeepAbove(QWidget *window);
+
 }

@@ -161,6 +161,44 @@ public:
         return r;
     }
 
+    // The client area on the screen.
+    QRect client(xcb_window_t w)
+    {
+        auto *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr);
+        auto *t = xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, w, m_root, 0, 0), nullptr);
+        QRect r;
+        if (g && t)
+            r = QRect(t->dst_x, t->dst_y, g->width, g->height);
+        free(g);
+        free(t);
+        return r;
+    }
+    // Whether the window manager has finished drawing w's frame where it stands: openbox, for
+    // one, animates a window's coming back from the taskbar (its frame grows from a title bar
+    // over a fifth of a second), and a click meanwhile lands on the desktop behind it, which
+    // takes the focus from every window. True for a window not on screen.
+    bool frameSettled(xcb_window_t w)
+    {
+        if (!viewable(w))
+            return true;
+        xcb_window_t top = w;
+        for (;;) {
+            auto *t = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, top), nullptr);
+            if (!t)
+                return true;
+            const xcb_window_t parent = t->parent;
+            free(t);
+            if (parent == m_root || parent == XCB_NONE)
+                break;
+            top = parent;
+        }
+        const QRect outer = frame(w);
+        auto *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, top), nullptr);
+        const bool settled = !g || outer.isNull() || (g->width >= outer.width() && g->height >= outer.height());
+        free(g);
+        return settled;
+    }
+
     // Requests to the window manager, as a pager, a taskbar or the frame's buttons send them.
     void requestClose(xcb_window_t w) { message(w, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2, 0, 0, 0}); }
     void requestMinimise(xcb_window_t w) { message(w, "WM_CHANGE_STATE", {3, 0, 0, 0, 0}); }
@@ -441,9 +479,12 @@ private:
                 if (m_x->transientFor(id) != m_form->winId())
                     out << QStringLiteral("%1 is not transient for the main window").arg(name(w));
                 if (!m_x->hasState(id, "_NET_WM_STATE_ABOVE"))
-                    out << QStringLiteral("%1 does not stay on top").arg(name(w));
+                    out << QStringLiteral("%1 does not stay on top (_NET_WM_STATE has %2 atoms)").arg(name(w)).arg(m_x->netWmState(id).size());
             }
             const auto box = [](QRect r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+            // The program maps the pointer by where it thinks its windows are.
+            if (const QRect client = m_x->client(id); widget->geometry() != client)
+                out << QStringLiteral("%1: the program has its client area at %2, the X server at %3").arg(name(w), box(widget->geometry()), box(client));
             if (w == Win::Main) {
                 if (m_maximized && frame != screen)
                     out << QStringLiteral("the maximized main window's outer box is %1, not the screen").arg(box(frame));
@@ -587,6 +628,14 @@ private:
     // which the model hears before the comparison.
     QString checkAndFollow(const QString &action)
     {
+        // A person acts on what is drawn: frames still being animated are waited for.
+        QTest::qWaitFor([&] {
+            for (QWidget *w : {static_cast<QWidget *>(m_form), static_cast<QWidget *>(m_help), static_cast<QWidget *>(popupOf(Pull)),
+                               static_cast<QWidget *>(popupOf(High))})
+                if (w && w->testAttribute(Qt::WA_WState_Created) && !m_x->frameSettled(xcb_window_t(w->winId())))
+                    return false;
+            return true;
+        }, 1000);
         for (int i = 0; i < 3; ++i) {
             for (int g = 0; g < GroupCount; ++g) {
                 if (!m_model.rect[g].isNull() || !m_model.s.groups[g].shown)
@@ -821,9 +870,15 @@ private:
         // through the main window, as a taskbar does.
         const xcb_window_t mainId = xcb_window_t(m_form->winId());
         if (QTest::qWaitFor([&] { return m_x->wmState(mainId) == XServer::MapState::Iconic; }, 400)) {
-            // The program hears the group's change before it is undone.
+            // The program hears the group's change before it is undone. The circle under the
+            // resting pointer went with the main window, and is entered again when it comes back.
             QTest::qWaitFor([&] { return m_form->isMinimized(); }, 2000);
             QCoreApplication::processEvents();
+            if (m_circle >= 0) {
+                QTest::qWaitFor([&] { return !m_circles[m_circle]->underMouse(); }, 1000);
+                m_model.leave(m_circle, m_at);
+                m_circle = -1;
+            }
             m_x->requestActivate(mainId);
             QTest::qWaitFor([&] {
                 if (m_x->wmState(mainId) != XServer::MapState::Normal)
@@ -882,8 +937,19 @@ private:
     // The maximize button of the main window: the window manager maximizes or restores it.
     // The maximize button of the main window's title bar: the click there makes the main window
     // the active one first, as under every click-to-focus window manager.
+    // The pointer goes there first: a circle under a pointer resting while the window changes
+    // size may or may not be entered anew, as the window manager's crossing events fall.
     QString toggleMaximized()
     {
+        const QRect outer = m_x->frame(m_form->winId());
+        const QRect client = m_x->client(m_form->winId());
+        if (outer.isNull() || client.top() - outer.top() < 4)
+            return QString();
+        const QPoint button(outer.center().x(), (outer.top() + client.top()) / 2);
+        if (windowAt(button) != Win::Main || nearAnotherWindow(button))
+            return QString();
+        if (QString f = moveAndCheck(button, QStringLiteral("the main window's title bar")); !f.isEmpty())
+            return f;
         if (QString f = activate(Win::Main); !f.isEmpty())
             return f;
         m_maximized = !m_maximized;
