@@ -89,9 +89,8 @@ void TPopupForm::PointerLeft()
 {
     if (!m_closeOnLeave || !isVisible())
         return;
-    const QRect outer(Left(this), Top(this), Width(this), Height(this));
     const QPoint at = CursorPos();
-    if (!outer.contains(at)) {
+    if (!hasPointer()) {
         watchFrame(false);
         close();
     } else if (!geometry().contains(at)) {

@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Control.h"
+#include "Cursor.h"
 #include "FormAccessible.h"
 #include "Fonts.h"
 #include "TMainMenu.h"
@@ -79,6 +80,14 @@ QMargins TForm::frameMargins() const
         return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
                         frame.right() - inner.right(), frame.bottom() - inner.bottom());
     return knownMargins().value(frameKind());
+}
+
+bool TForm::hasPointer() const
+{
+    if (!isVisible())
+        return false;
+    const QRect outer(left(), top(), outerWidth(), outerHeight());
+    return outer.contains(CursorPos()) || X11Window::HasPointer(this);
 }
 
 int TForm::outerWidth() const

@@ -72,6 +72,11 @@ public:
     // its kind; zero before that.
     QMargins frameMargins() const;
 
+    // Whether the pointer is within the window's outer box (frame included). Qt learns where a
+    // window manager put a window just shown only a moment later; on X11 the server is asked too,
+    // so a window that appeared under the pointer has it at once.
+    bool hasPointer() const;
+
     // The smallest outer size the user may give the window; kept right when the frame's size
     // becomes known only later.
     void setMinimumOuterSize(int width, int height);

@@ -74,4 +74,32 @@ void KeepAbove(QWidget *window)
     xcb_flush(c);
 }
 
+bool HasPointer(const QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created) || !window->isVisible())
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto *pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+    if (!pointer)
+        return false;
+    const xcb_window_t under = pointer->child;
+    std::free(pointer);
+    if (under == XCB_NONE)
+        return false;
+    // The window's ancestor just below the root: the frame a reparenting window manager made.
+    xcb_window_t top = xcb_window_t(window->winId());
+    for (;;) {
+        auto *tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
+        if (!tree)
+            return false;
+        const xcb_window_t parent = tree->parent;
+        std::free(tree);
+        if (parent == root || parent == XCB_NONE)
+            break;
+        top = parent;
+    }
+    return top == under;
+}
+
 }

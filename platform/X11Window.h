@@ -17,4 +17,9 @@ void SetTransientFor(QWidget *window, QWidget *owner);
 // hidden and shown again at once, before it has seen the hiding.
 void KeepAbove(QWidget *window);
 
+// Whether the X server has the pointer over the top-level window's frame (its outer box, on top
+// at that point). Right at once after the window manager has placed or framed the window, when
+// Qt's idea of where the frame lies may still be the one before. False on other platforms.
+bool HasPointer(const QWidget *window);
+
 }

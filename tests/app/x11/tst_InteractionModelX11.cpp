@@ -577,10 +577,10 @@ private:
     // Window managers take the pointer a little outside a window's frame too (KWin's borders for
     // resizing reach beyond what _NET_FRAME_EXTENTS reports): the main window's points that
     // close to another window are not the main window's to a person's click.
-    bool nearAnotherWindow(QPoint at)
+    bool nearAnotherWindow(QPoint at, Win except = Win::Main)
     {
         for (Win w : {Win::Help, Win::PullPopup, Win::HighPopup}) {
-            if (!m_model.shown(w))
+            if (w == except || !m_model.shown(w))
                 continue;
             const int g = w == Win::PullPopup ? Pull : w == Win::HighPopup ? High : -1;
             const QRect box = g >= 0 ? m_model.rect[g] : m_x->frame(m_help->winId());
@@ -775,7 +775,9 @@ private:
         if (QString f = moveAndCheck(at, what); !f.isEmpty())
             return f;
         const Win target = winOf(w->window());
-        if (windowAt(at) != target || !widgetOf(target) || !onScreen(widgetOf(target)))
+        // A popup the pointer opened may have come between, or close enough for its window
+        // manager's border to take the click.
+        if (windowAt(at) != target || nearAnotherWindow(at, target) || !widgetOf(target) || !onScreen(widgetOf(target)))
             return QString(); // something came between
         m_model.activate(target);
         if (modelClick)
