@@ -25,8 +25,6 @@
 using namespace BoardView;
 
 namespace {
-// How often the pointer is looked at while a window covers it on a circle.
-constexpr int CoverWatchMs = 40;
 
 struct HighlightStyle
 {
@@ -488,7 +486,6 @@ void TBoardHighlight::FirstPaint()
 void TBoardHighlight::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
-    m_coverWatch.stop();
     // The pointer rested here while a menu had it: giving it back is no entry.
     if (m_stayedUnderMenu) {
         m_stayedUnderMenu = false;
@@ -511,36 +508,7 @@ void TBoardHighlight::leaveEvent(QEvent *event)
         }
         return;
     }
-    // A window that came over the resting pointer takes it from the circle without its moving:
-    // a window manager's resizing border around the popup just shown, reaching a few pixels
-    // beyond the frame, say. Closing the popup then would uncover the circle, enter it again
-    // and open the popup again, without end; the circle is left once the pointer is out of it.
-    if (m_lit && rect().contains(mapFromGlobal(CursorPos())) && !groupPopupHasPointer()) {
-        m_coverWatch.start(CoverWatchMs, this);
-        return;
-    }
     Guarded([this] { MouseLeave(0); });
-}
-
-bool TBoardHighlight::groupPopupHasPointer() const
-{
-    for (const TBoardHighlight *circle : LinkedCircles())
-        if (circle->m_popup)
-            return circle->m_popup->hasPointer();
-    return m_popup && m_popup->hasPointer();
-}
-
-void TBoardHighlight::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_coverWatch.timerId()) {
-        QWidget::timerEvent(event);
-        return;
-    }
-    if (rect().contains(mapFromGlobal(CursorPos())) && isVisible() && !window()->isMinimized())
-        return;
-    m_coverWatch.stop();
-    if (!underMouse())
-        Guarded([this] { MouseLeave(0); });
 }
 
 bool TBoardHighlight::eventFilter(QObject *watched, QEvent *event)

@@ -20,7 +20,6 @@
 #include "HighlightType.h"
 #include "Types.h"
 
-#include <QBasicTimer>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -176,16 +175,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
 
 private:
     void Paint();
     void FirstPaint();
     QImage Background() const;
     QList<QPointer<TBoardHighlight>> LinkedSnapshot() const;
-    // Whether the pointer is within the outer box of the group's popup, held by this circle
-    // or a linked one.
-    bool groupPopupHasPointer() const;
     // The top-level items captioned as this circle's type menu, in order.
     QList<TMenuItem *> TypeMenus() const;
     // The first item captioned Title in those type menus.
@@ -224,7 +219,4 @@ private:
     // is elsewhere once it closes.
     QPointer<QWidget> m_menuOver;
     bool m_stayedUnderMenu = false;
-    // Looks at the resting pointer while a window other than the popup covers it on the
-    // circle: the circle is left once the pointer is out of its rectangle.
-    QBasicTimer m_coverWatch;
 };

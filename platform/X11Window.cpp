@@ -99,7 +99,24 @@ bool HasPointer(const QWidget *window)
             break;
         top = parent;
     }
-    return top == under;
+    if (top == under)
+        return true;
+    // A window manager's borders for resizing may reach beyond the frame (KWin's do): an
+    // input-only window of its own around the frame. The pointer there is on the window's
+    // border, as a person sees it.
+    auto *attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, under), nullptr);
+    const bool inputOnly = attributes && attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
+    std::free(attributes);
+    if (!inputOnly)
+        return false;
+    auto *frame = xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr);
+    auto *border = xcb_get_geometry_reply(c, xcb_get_geometry(c, under), nullptr);
+    const bool around = frame && border && border->x <= frame->x && border->y <= frame->y
+                        && border->x + border->width >= frame->x + frame->width
+                        && border->y + border->height >= frame->y + frame->height;
+    std::free(frame);
+    std::free(border);
+    return around;
 }
 
 }

@@ -274,6 +274,9 @@ public:
     }
 
     std::function<void(const QString &)> fail;
+    // Whether point at lies on the window manager's border around the group's popup, outside
+    // its frame (KWin's borders for resizing reach beyond it); the popup's, as a person sees it.
+    std::function<bool(int group, QPoint at)> onBorder;
 
 private:
     void show(int group, int k)
@@ -319,7 +322,7 @@ private:
     {
         if (rect[group].isNull() && fail)
             fail(QStringLiteral("the model needs the %1 popup's rectangle before it was built").arg(QLatin1String(GroupNames[group])));
-        return rect[group].contains(at);
+        return rect[group].contains(at) || (onBorder && onBorder(group, at));
     }
 };
 

@@ -161,6 +161,49 @@ public:
         return r;
     }
 
+    // The top-level window the pointer is in (a frame, or a window manager's own), and where.
+    xcb_window_t underPointer(QPoint *at)
+    {
+        auto *p = xcb_query_pointer_reply(m_c, xcb_query_pointer(m_c, m_root), nullptr);
+        xcb_window_t child = 0;
+        if (p) {
+            child = p->child;
+            *at = QPoint(p->root_x, p->root_y);
+        }
+        free(p);
+        return child;
+    }
+    // The ancestor of w just below the root: its frame.
+    xcb_window_t topLevel(xcb_window_t w)
+    {
+        for (;;) {
+            auto *t = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, w), nullptr);
+            if (!t)
+                return w;
+            const xcb_window_t parent = t->parent;
+            free(t);
+            if (parent == m_root || parent == XCB_NONE)
+                return w;
+            w = parent;
+        }
+    }
+    // Whether top is the window manager's input-only border window around w's frame.
+    bool isBorderOf(xcb_window_t top, xcb_window_t w)
+    {
+        auto *a = xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, top), nullptr);
+        const bool inputOnly = a && a->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
+        free(a);
+        if (!inputOnly || !viewable(w))
+            return false;
+        auto *f = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, topLevel(w)), nullptr);
+        auto *b = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, top), nullptr);
+        const bool around = f && b && b->x <= f->x && b->y <= f->y && b->x + b->width >= f->x + f->width
+                            && b->y + b->height >= f->y + f->height;
+        free(f);
+        free(b);
+        return around;
+    }
+
     // The client area on the screen.
     QRect client(xcb_window_t w)
     {
@@ -339,6 +382,7 @@ public:
         if (!m_settings || m_settings->count() != 2)
             return QStringLiteral("the Settings menu is not as the product has them");
         m_model.fail = [this](const QString &why) { m_failure = why; };
+        m_model.onBorder = [this](int group, QPoint at) { return onBorderOf(popupWin(group), at); };
         m_maximized = true;
         // The pointer starts at the main window's lower left corner, over nothing of ours.
         return moveAndCheck(rest, QStringLiteral("start"));
@@ -528,7 +572,13 @@ private:
     {
         remember(action);
         QStringList p;
-        QTest::qWaitFor([&] { return (p = problems()).isEmpty(); }, 1500);
+        QTest::qWaitFor([&] {
+            // A window manager may finish a window that appeared under the resting pointer
+            // (its border around the frame) only now.
+            if (m_x->frameSettled(xcb_window_t(m_form->winId())) && circleAt(m_at) != m_circle)
+                modelFollows(m_at, Win::None);
+            return (p = problems()).isEmpty();
+        }, 1500);
         if (p.isEmpty()) {
             m_model.adopt(winOf(QApplication::activeWindow()));
             return QString();
@@ -558,6 +608,9 @@ private:
     // window the model shows that the manager has not stacked yet is on top.
     Win windowAt(QPoint at)
     {
+        for (Win w : {Win::Help, Win::PullPopup, Win::HighPopup})
+            if (m_model.shown(w) && onBorderOf(w, at))
+                return w;
         QList<Win> order;
         for (quint32 id : m_x->stacking())
             order.prepend(winOfX(id));
@@ -573,6 +626,16 @@ private:
                 return w;
         }
         return Win::Main;
+    }
+    // Whether the pointer rests at `at` on the window manager's border around w, outside its frame.
+    bool onBorderOf(Win w, QPoint at)
+    {
+        QWidget *widget = widgetOf(w);
+        if (!widget || !widget->testAttribute(Qt::WA_WState_Created))
+            return false;
+        QPoint pointer;
+        const xcb_window_t top = m_x->underPointer(&pointer);
+        return pointer == at && top && m_x->isBorderOf(top, xcb_window_t(widget->winId()));
     }
     // Window managers take the pointer a little outside a window's frame too (KWin's borders for
     // resizing reach beyond what _NET_FRAME_EXTENTS reports): the main window's points that
