@@ -486,11 +486,16 @@ void TBoardHighlight::FirstPaint()
 void TBoardHighlight::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
-    // The pointer rested here while a menu had it: giving it back is no entry.
-    if (m_stayedUnderMenu) {
-        m_stayedUnderMenu = false;
+    // The pointer rested here while a menu had it: giving it back is no entry. Qt may give no
+    // such entry at all; an entry after the pointer moved is the user's.
+    const bool givenBack = m_stayedUnderMenu && CursorPos() == m_menuClosedAt;
+    m_stayedUnderMenu = false;
+    if (givenBack)
         return;
-    }
+    // Qt can pass an entry on to the widget it last had under the pointer when a window closes
+    // over another part of the main window; the pointer is not here then.
+    if (!rect().contains(mapFromGlobal(CursorPos())))
+        return;
     Guarded([this] { MouseEnter(0); });
 }
 
@@ -516,10 +521,12 @@ bool TBoardHighlight::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_menuOver && event->type() == QEvent::Hide) {
         m_menuOver->removeEventFilter(this);
         m_menuOver = nullptr;
-        if (rect().contains(mapFromGlobal(CursorPos())))
+        if (rect().contains(mapFromGlobal(CursorPos()))) {
             m_stayedUnderMenu = true;
-        else
+            m_menuClosedAt = CursorPos();
+        } else {
             QMetaObject::invokeMethod(this, [this] { Guarded([this] { MouseLeave(0); }); }, Qt::QueuedConnection);
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -219,4 +219,5 @@ private:
     // is elsewhere once it closes.
     QPointer<QWidget> m_menuOver;
     bool m_stayedUnderMenu = false;
+    QPoint m_menuClosedAt;
 };

@@ -89,13 +89,14 @@ void TPopupForm::PointerLeft()
 {
     if (!m_closeOnLeave || !isVisible())
         return;
-    const QPoint at = CursorPos();
     if (!hasPointer()) {
         watchFrame(false);
         close();
-    } else if (!geometry().contains(at)) {
+    } else {
         // On the caption bar or a border: they belong to the window manager, which tells the
-        // program nothing when the pointer goes on from there, so look until it has left.
+        // program nothing when the pointer goes on from there, so look until it has left. Left
+        // for the client area, the pointer is looked at once more: a window manager that moved
+        // the popup from under it tells Qt the new place only a moment after the leave.
         watchFrame(true);
     }
 }

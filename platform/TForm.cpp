@@ -86,7 +86,10 @@ bool TForm::hasPointer() const
 {
     if (!isVisible())
         return false;
-    const QRect outer(left(), top(), outerWidth(), outerHeight());
+    // What the window manager says of the frame now is surer than what Qt last heard.
+    QMargins extents;
+    const QRect outer = X11Window::FrameExtents(this, &extents) ? geometry().marginsAdded(extents)
+                                                               : QRect(left(), top(), outerWidth(), outerHeight());
     return outer.contains(CursorPos()) || X11Window::HasPointer(this);
 }
 

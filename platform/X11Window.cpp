@@ -1,6 +1,7 @@
 #include "X11Window.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -117,6 +118,22 @@ bool HasPointer(const QWidget *window)
     std::free(frame);
     std::free(border);
     return around;
+}
+
+bool FrameExtents(const QWidget *window, QMargins *extents)
+{
+    xcb_connection_t *c = connection();
+    if (!c || !window->testAttribute(Qt::WA_WState_Created))
+        return false;
+    static const xcb_atom_t property = atom(c, "_NET_FRAME_EXTENTS");
+    auto *r = xcb_get_property_reply(c, xcb_get_property(c, 0, xcb_window_t(window->winId()), property, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    const bool found = r && r->format == 32 && xcb_get_property_value_length(r) == 16;
+    if (found) {
+        const auto *v = static_cast<const quint32 *>(xcb_get_property_value(r));
+        *extents = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    std::free(r);
+    return found;
 }
 
 }

@@ -2,6 +2,7 @@
 // On other platforms these do nothing.
 #pragma once
 
+class QMargins;
 class QWidget;
 
 namespace X11Window {
@@ -21,5 +22,9 @@ void KeepAbove(QWidget *window);
 // at that point), or over the window manager's border for resizing around it. Right at once after the window manager has placed or framed the window, when
 // Qt's idea of where the frame lies may still be the one before. False on other platforms.
 bool HasPointer(const QWidget *window);
+
+// The frame the window manager says it put around the top-level window (_NET_FRAME_EXTENTS);
+// false when it has said none or on other platforms.
+bool FrameExtents(const QWidget *window, QMargins *extents);
 
 }
