@@ -298,6 +298,72 @@ private slots:
         QVERIFY(popup->isHidden());
     }
 
+    // Qt may give no entry back when the menu closes; the pointer moved since, an entry is the
+    // user's and opens the popup the menu closed.
+    void entryAfterAMenuThatGaveNoneBackOpensThePopup()
+    {
+        ProductBoard board;
+        board.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board.form));
+        board.paint();
+        TBoardHighlight *circle = board.high;
+        pointer = circle->mapToGlobal(circle->rect().center());
+        circle->MouseEnter(0);
+        TPopupForm *popup = circle->popup();
+
+        QMenu menu;
+        menu.addAction(QStringLiteral("item"));
+        menu.popup(board.form->mapToGlobal(QPoint(5, 5)));
+        QTRY_COMPARE(QApplication::activePopupWidget(), &menu);
+        leave(circle);
+        popup->close(); // what the item chose
+        menu.hide();
+        QVERIFY(popup->isHidden());
+
+        // Away with no event heard, and back to another point of the circle.
+        pointer = QPoint(-500, -500);
+        QCoreApplication::processEvents();
+        pointer = circle->mapToGlobal(QPoint(2, 2));
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(pointer));
+        QCoreApplication::sendEvent(circle, &enter);
+        QVERIFY(popup->isVisible());
+        QVERIFY(circle->lit());
+    }
+
+    // When a window closes over another part of the main window, Qt can pass an entry on to
+    // the widget it last had under the pointer: no circle opens for a pointer elsewhere.
+    void entryWithThePointerElsewhereIsIgnored()
+    {
+        ProductBoard board;
+        board.paint();
+        TBoardHighlight *circle = board.high;
+        pointer = circle->mapToGlobal(QPoint(-20, -20));
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(pointer));
+        QCoreApplication::sendEvent(circle, &enter);
+        QVERIFY(!circle->lit());
+        QVERIFY(!circle->popup() || circle->popup()->isHidden());
+    }
+
+    // A window manager that moves the popup from under the resting pointer tells Qt the new
+    // place only after the leave: the popup looks again, and closes once the pointer is out.
+    void movedFromUnderThePointerCloses()
+    {
+        ProductBoard board;
+        board.paint();
+        TBoardHighlight *circle = board.high;
+        circle->MouseEnter(0);
+        TPopupForm *popup = circle->popup();
+        pointer = popup->geometry().center();
+        circle->MouseLeave(0);
+        QVERIFY(popup->closeOnLeave());
+
+        leave(popup); // heard while the popup still seems to stand under the pointer
+        QVERIFY(popup->isVisible());
+        popup->move(popup->pos() + QPoint(400, 300));
+        QTRY_VERIFY(popup->isHidden());
+        QVERIFY(!circle->lit());
+    }
+
     void movingIntoThePopupPinsUntilThePointerLeavesIt()
     {
         ProductBoard board;
