@@ -25,6 +25,8 @@
 using namespace BoardView;
 
 namespace {
+// How often the resting pointer is looked at after a menu closed over it.
+constexpr int MenuWatchMs = 40;
 
 struct HighlightStyle
 {
@@ -486,10 +488,10 @@ void TBoardHighlight::FirstPaint()
 void TBoardHighlight::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
-    // The pointer rested here while a menu had it: giving it back is no entry. Qt may give no
-    // such entry at all; an entry after the pointer moved is the user's.
-    const bool givenBack = m_stayedUnderMenu && CursorPos() == m_menuClosedAt;
+    // The pointer rested here while a menu had it: giving it back is no entry.
+    const bool givenBack = m_stayedUnderMenu;
     m_stayedUnderMenu = false;
+    m_menuWatch.stop();
     if (givenBack)
         return;
     // Qt can pass an entry on to the widget it last had under the pointer when a window closes
@@ -503,6 +505,7 @@ void TBoardHighlight::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     m_stayedUnderMenu = false;
+    m_menuWatch.stop();
     // A menu opened from the keyboard takes the pointer without moving it, and Qt reports that
     // as leaving; the circle would close its group's popup and open it again when the menu
     // closes, taking the activation from what the menu chose.
@@ -522,13 +525,27 @@ bool TBoardHighlight::eventFilter(QObject *watched, QEvent *event)
         m_menuOver->removeEventFilter(this);
         m_menuOver = nullptr;
         if (rect().contains(mapFromGlobal(CursorPos()))) {
+            // Qt may give no entry back, and then no leave either when the pointer goes.
             m_stayedUnderMenu = true;
-            m_menuClosedAt = CursorPos();
+            m_menuWatch.start(MenuWatchMs, this);
         } else {
             QMetaObject::invokeMethod(this, [this] { Guarded([this] { MouseLeave(0); }); }, Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TBoardHighlight::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_menuWatch.timerId()) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (isVisible() && rect().contains(mapFromGlobal(CursorPos())))
+        return;
+    m_menuWatch.stop();
+    m_stayedUnderMenu = false;
+    Guarded([this] { MouseLeave(0); });
 }
 
 void TBoardHighlight::mousePressEvent(QMouseEvent *event)

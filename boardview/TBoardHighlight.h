@@ -20,6 +20,7 @@
 #include "HighlightType.h"
 #include "Types.h"
 
+#include <QBasicTimer>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -175,6 +176,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     void Paint();
@@ -219,5 +221,5 @@ private:
     // is elsewhere once it closes.
     QPointer<QWidget> m_menuOver;
     bool m_stayedUnderMenu = false;
-    QPoint m_menuClosedAt;
+    QBasicTimer m_menuWatch;
 };

@@ -298,9 +298,9 @@ private slots:
         QVERIFY(popup->isHidden());
     }
 
-    // Qt may give no entry back when the menu closes; the pointer moved since, an entry is the
-    // user's and opens the popup the menu closed.
-    void entryAfterAMenuThatGaveNoneBackOpensThePopup()
+    // Qt may give no entry back when the menu closes, and then no leave when the pointer goes:
+    // the circle is left once the pointer is out of it, and the next entry is the user's.
+    void menuThatGaveNoEntryBackLeavesOnceThePointerGoes()
     {
         ProductBoard board;
         board.form->show();
@@ -316,13 +316,13 @@ private slots:
         menu.popup(board.form->mapToGlobal(QPoint(5, 5)));
         QTRY_COMPARE(QApplication::activePopupWidget(), &menu);
         leave(circle);
-        popup->close(); // what the item chose
         menu.hide();
-        QVERIFY(popup->isHidden());
+        QVERIFY(popup->isVisible());
 
-        // Away with no event heard, and back to another point of the circle.
-        pointer = QPoint(-500, -500);
-        QCoreApplication::processEvents();
+        pointer = QPoint(-500, -500); // away, with no event heard
+        QTRY_VERIFY(popup->isHidden());
+        QVERIFY(!circle->lit());
+
         pointer = circle->mapToGlobal(QPoint(2, 2));
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(pointer));
         QCoreApplication::sendEvent(circle, &enter);
