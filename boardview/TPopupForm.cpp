@@ -126,8 +126,7 @@ void TPopupForm::hideEvent(QHideEvent *event)
 
 void TPopupForm::minimised()
 {
-    const TForm *mainForm = Application::instance()->mainForm();
-    if (mainForm && mainForm->isMinimized())
+    if (minimisedWithMainForm())
         return;
     close();
 }

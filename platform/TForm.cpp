@@ -9,6 +9,7 @@
 #include "X11Window.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QCloseEvent>
 #include <QHideEvent>
@@ -21,6 +22,17 @@
 namespace {
 // How long a window manager is given to grant an activation before it is asked again.
 constexpr int ActivationRetryMs = 250;
+// Windows a window manager minimises as one group are heard minimised within this time.
+constexpr qint64 GroupMinimiseMs = 500;
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
 // QT_LOGGING_RULES="settings.forms.debug=true" follows activation requests and changes.
 Q_LOGGING_CATEGORY(lcForms, "settings.forms", QtWarningMsg)
 // The window whose activation was asked last and has not been seen active since.
@@ -522,6 +534,7 @@ void TForm::changeEvent(QEvent *event)
         }
         return; // otherwise the frame is learnt when the window manager sets it
     }
+    m_minimisedAt = monotonicMs();
     // Heard after the change is complete: the window manager minimises a main window's own
     // windows with it one after another, and Qt's own showMinimized shows the window after.
     QMetaObject::invokeMethod(this, [this] {
@@ -531,6 +544,17 @@ void TForm::changeEvent(QEvent *event)
 }
 
 void TForm::minimised() {}
+
+bool TForm::minimisedWithMainForm() const
+{
+    const TForm *mainForm = Application::instance()->mainForm();
+    if (!mainForm || mainForm == this)
+        return false;
+    if (mainForm->isMinimized())
+        return true;
+    return m_minimisedAt >= 0 && mainForm->m_minimisedAt >= 0
+           && qAbs(m_minimisedAt - mainForm->m_minimisedAt) <= GroupMinimiseMs;
+}
 
 void TForm::frameChanged()
 {

@@ -176,6 +176,10 @@ protected:
     void changeEvent(QEvent *event) override;
     // The window was minimised by the window manager, on its own or with the main window.
     virtual void minimised();
+    // Whether the window was minimised together with the main window: the main window is
+    // minimised, or was minimised within a moment of this window (a window manager minimises a
+    // group one window after another, and may restore it before the program hears the last).
+    bool minimisedWithMainForm() const;
     // The window became (active true) or stopped being the active window.
     virtual void activationChanged(bool active);
 
@@ -216,6 +220,7 @@ private:
     bool m_framed = false; // this window's own frame has been seen in the normal state
     bool m_reframe = false; // hidden since it was framed
     bool m_restored = false; // left the maximized state; not framed since
+    qint64 m_minimisedAt = -1; // when the window was last heard minimised (ms, monotonic)
     bool m_placed = false; // placeAt or centring chose the place, not the window manager
     QPoint m_placeAsked;
     QMargins m_appliedMargins;

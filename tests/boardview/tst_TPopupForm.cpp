@@ -483,8 +483,17 @@ private slots:
     }
 
     // Minimised with the main window, the popup stays open for when the main window returns.
+    // A window manager minimises the group one window after another and may restore the main
+    // window before the program hears the popup's minimising: still the group's.
+    void popupMinimisedWithTheMainWindowStaysOpen_data()
+    {
+        QTest::addColumn<bool>("mainRestoredFirst");
+        QTest::newRow("main window still minimised") << false;
+        QTest::newRow("main window restored first") << true;
+    }
     void popupMinimisedWithTheMainWindowStaysOpen()
     {
+        QFETCH(bool, mainRestoredFirst);
         ProductBoard board;
         Application::instance()->setMainForm(board.form);
         board.form->show();
@@ -494,6 +503,8 @@ private slots:
         board.high->Click();
         TPopupForm *popup = board.high->popup();
         board.form->showMinimized();
+        if (mainRestoredFirst)
+            board.form->showNormal();
         popup->showMinimized();
         QCoreApplication::processEvents(); // what the window manager's minimising leads to
         QVERIFY(popup->isVisible());
