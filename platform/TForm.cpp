@@ -9,11 +9,11 @@
 #include "X11Window.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLoggingCategory>
 #include <QCloseEvent>
-#include <QHideEvent>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QHideEvent>
+#include <QLoggingCategory>
 #include <QMenuBar>
 #include <QGuiApplication>
 #include <QTimer>

@@ -42,6 +42,9 @@ TPopupForm *popupOf(const QList<TBoardHighlight *> &group)
     return nullptr;
 }
 
+// How a menu opened over the resting pointer ends.
+enum MenuEnd { EntryGivenBack, PointerMovedAway, NoEntryGivenBack };
+
 TButton *button(TPopupForm *popup, const char *name)
 {
     return popup->findChild<TButton *>(QLatin1String(name));
@@ -251,16 +254,19 @@ private slots:
 
     // A menu opened from the keyboard takes the resting pointer without moving it: Qt reports a
     // leave, then an entry when the menu gives the pointer back. The hovered group's popup stays
-    // as it was, unless the pointer is elsewhere by the time the menu closes.
+    // as it was, unless the pointer is elsewhere by the time the menu closes. Qt may also give no
+    // entry back, and then no leave when the pointer goes: the circle is left once the pointer is
+    // out of it, and the next entry is the user's.
     void menuOverTheRestingPointerLeavesTheHoverAlone_data()
     {
-        QTest::addColumn<bool>("pointerMovedAway");
-        QTest::newRow("pointer still on the circle") << false;
-        QTest::newRow("pointer moved away meanwhile") << true;
+        QTest::addColumn<int>("end");
+        QTest::newRow("pointer still on the circle") << int(EntryGivenBack);
+        QTest::newRow("pointer moved away meanwhile") << int(PointerMovedAway);
+        QTest::newRow("no entry given back, pointer goes") << int(NoEntryGivenBack);
     }
     void menuOverTheRestingPointerLeavesTheHoverAlone()
     {
-        QFETCH(bool, pointerMovedAway);
+        QFETCH(int, end);
         ProductBoard board;
         board.form->show();
         QVERIFY(QTest::qWaitForWindowExposed(board.form));
@@ -279,16 +285,30 @@ private slots:
         QVERIFY(popup->isVisible());
         QVERIFY(circle->lit());
 
-        if (pointerMovedAway)
+        if (end == PointerMovedAway)
             pointer = QPoint(-500, -500);
         menu.hide();
-        if (pointerMovedAway) {
+        if (end == PointerMovedAway) {
             QTRY_VERIFY(popup->isHidden());
             QVERIFY(!circle->lit());
             return;
         }
-        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(pointer));
-        QCoreApplication::sendEvent(circle, &enter);
+        const auto enterAt = [&](QPoint local) {
+            pointer = circle->mapToGlobal(local);
+            QEnterEvent enter{QPointF(local), QPointF(local), QPointF(pointer)};
+            QCoreApplication::sendEvent(circle, &enter);
+        };
+        if (end == NoEntryGivenBack) {
+            QVERIFY(popup->isVisible());
+            pointer = QPoint(-500, -500); // away, with no event heard
+            QTRY_VERIFY(popup->isHidden());
+            QVERIFY(!circle->lit());
+            enterAt(QPoint(2, 2));
+            QVERIFY(popup->isVisible());
+            QVERIFY(circle->lit());
+            return;
+        }
+        enterAt(circle->rect().center());
         QCoreApplication::processEvents();
         QVERIFY(popup->isVisible());
         QVERIFY(circle->lit());
@@ -296,38 +316,6 @@ private slots:
         pointer = QPoint(-500, -500);
         leave(circle);
         QVERIFY(popup->isHidden());
-    }
-
-    // Qt may give no entry back when the menu closes, and then no leave when the pointer goes:
-    // the circle is left once the pointer is out of it, and the next entry is the user's.
-    void menuThatGaveNoEntryBackLeavesOnceThePointerGoes()
-    {
-        ProductBoard board;
-        board.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(board.form));
-        board.paint();
-        TBoardHighlight *circle = board.high;
-        pointer = circle->mapToGlobal(circle->rect().center());
-        circle->MouseEnter(0);
-        TPopupForm *popup = circle->popup();
-
-        QMenu menu;
-        menu.addAction(QStringLiteral("item"));
-        menu.popup(board.form->mapToGlobal(QPoint(5, 5)));
-        QTRY_COMPARE(QApplication::activePopupWidget(), &menu);
-        leave(circle);
-        menu.hide();
-        QVERIFY(popup->isVisible());
-
-        pointer = QPoint(-500, -500); // away, with no event heard
-        QTRY_VERIFY(popup->isHidden());
-        QVERIFY(!circle->lit());
-
-        pointer = circle->mapToGlobal(QPoint(2, 2));
-        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(pointer));
-        QCoreApplication::sendEvent(circle, &enter);
-        QVERIFY(popup->isVisible());
-        QVERIFY(circle->lit());
     }
 
     // When a window closes over another part of the main window, Qt can pass an entry on to

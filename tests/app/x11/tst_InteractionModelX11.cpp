@@ -151,14 +151,10 @@ public:
     QRect frame(xcb_window_t w)
     {
         const QList<quint32> e = cardinals(w, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
-        auto *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr);
-        auto *t = xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, w, m_root, 0, 0), nullptr);
-        QRect r;
-        if (g && t && e.size() == 4)
-            r = QRect(t->dst_x - int(e[0]), t->dst_y - int(e[2]), g->width + int(e[0] + e[1]), g->height + int(e[2] + e[3]));
-        free(g);
-        free(t);
-        return r;
+        const QRect inner = client(w);
+        if (inner.isNull() || e.size() != 4)
+            return QRect();
+        return inner.marginsAdded(QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3])));
     }
 
     // The top-level window the pointer is in (a frame, or a window manager's own), and where.
@@ -224,19 +220,8 @@ public:
     {
         if (!viewable(w))
             return true;
-        xcb_window_t top = w;
-        for (;;) {
-            auto *t = xcb_query_tree_reply(m_c, xcb_query_tree(m_c, top), nullptr);
-            if (!t)
-                return true;
-            const xcb_window_t parent = t->parent;
-            free(t);
-            if (parent == m_root || parent == XCB_NONE)
-                break;
-            top = parent;
-        }
         const QRect outer = frame(w);
-        auto *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, top), nullptr);
+        auto *g = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, topLevel(w)), nullptr);
         const bool settled = !g || outer.isNull() || (g->width >= outer.width() && g->height >= outer.height());
         free(g);
         return settled;
