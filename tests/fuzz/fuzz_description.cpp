@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Component.h"
 #include "DescriptionReader.h"
+#include "Fonts.h"
 #include "Startup.h"
 #include "TMainForm.h"
 
@@ -19,6 +20,12 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     startQt();
     PrepareApplication();
+    // A text with a character none of the program's faces holds switches the font database to
+    // the system's, once for the whole process. Done here, before any input, every input meets
+    // the same fonts whatever came before it, and the switch (whose fontconfig data the leak
+    // checker cannot follow: fontconfig links its parts by offsets) is not taken for a leak of
+    // the input that happened to cause it.
+    ProvideGlyphsFor(QStringLiteral("\u4E00"));
     return 0;
 }
 
