@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -27,6 +28,8 @@ using namespace BoardView;
 namespace {
 // How often the resting pointer is looked at after a menu closed over it.
 constexpr int MenuWatchMs = 40;
+
+Q_LOGGING_CATEGORY(lcHover, "settings.hover", QtWarningMsg)
 
 struct HighlightStyle
 {
@@ -490,8 +493,8 @@ void TBoardHighlight::enterEvent(QEnterEvent *event)
     QWidget::enterEvent(event);
     // The pointer rested here while a menu had it: giving it back is no entry.
     const bool givenBack = m_stayedUnderMenu;
-    m_stayedUnderMenu = false;
-    m_menuWatch.stop();
+    StopMenuWatch();
+    qCDebug(lcHover) << objectName() << "entry" << (givenBack ? "given back" : "") << CursorPos();
     if (givenBack)
         return;
     // Qt can pass an entry on to the widget it last had under the pointer when a window closes
@@ -504,8 +507,8 @@ void TBoardHighlight::enterEvent(QEnterEvent *event)
 void TBoardHighlight::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    m_stayedUnderMenu = false;
-    m_menuWatch.stop();
+    StopMenuWatch();
+    qCDebug(lcHover) << objectName() << "leave" << (QApplication::activePopupWidget() ? "to a menu" : "");
     // A menu opened from the keyboard takes the pointer without moving it, and Qt reports that
     // as leaving; the circle would close its group's popup and open it again when the menu
     // closes, taking the activation from what the menu chose.
@@ -524,15 +527,42 @@ bool TBoardHighlight::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_menuOver && event->type() == QEvent::Hide) {
         m_menuOver->removeEventFilter(this);
         m_menuOver = nullptr;
+        qCDebug(lcHover) << objectName() << "menu closed, pointer at" << CursorPos();
         if (rect().contains(mapFromGlobal(CursorPos()))) {
-            // Qt may give no entry back, and then no leave either when the pointer goes.
+            // Qt may give no entry back, and then no leave either when the pointer goes; it
+            // may also give the entry back only at the next motion. The circle watches every
+            // motion its windows hear, and the pointer besides, until it leaves or an entry
+            // comes.
             m_stayedUnderMenu = true;
             m_menuWatch.start(MenuWatchMs, this);
+            qApp->installEventFilter(this);
         } else {
             QMetaObject::invokeMethod(this, [this] { Guarded([this] { MouseLeave(0); }); }, Qt::QueuedConnection);
         }
+    } else if (m_stayedUnderMenu && event->type() == QEvent::MouseMove && watched->isWindowType()) {
+        // A motion out of the circle and back between two looks at the pointer would make the
+        // real entry look like the one given back.
+        const QPointF global = static_cast<QMouseEvent *>(event)->globalPosition();
+        if (!isVisible() || !rect().contains(mapFromGlobal(global.toPoint())))
+            LeftAfterMenu();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TBoardHighlight::StopMenuWatch()
+{
+    if (!m_stayedUnderMenu)
+        return;
+    m_stayedUnderMenu = false;
+    m_menuWatch.stop();
+    qApp->removeEventFilter(this);
+}
+
+void TBoardHighlight::LeftAfterMenu()
+{
+    qCDebug(lcHover) << objectName() << "pointer gone after the menu";
+    StopMenuWatch();
+    Guarded([this] { MouseLeave(0); });
 }
 
 void TBoardHighlight::timerEvent(QTimerEvent *event)
@@ -543,9 +573,7 @@ void TBoardHighlight::timerEvent(QTimerEvent *event)
     }
     if (isVisible() && rect().contains(mapFromGlobal(CursorPos())))
         return;
-    m_menuWatch.stop();
-    m_stayedUnderMenu = false;
-    Guarded([this] { MouseLeave(0); });
+    LeftAfterMenu();
 }
 
 void TBoardHighlight::mousePressEvent(QMouseEvent *event)

@@ -193,6 +193,10 @@ private:
     // The dotted outline of the keyboard focus, alternating black and white, on the edge pixels.
     void PaintFocusMark();
     void StepTour(int step);
+    // Ends the watch for the pointer kept after a menu closed over it.
+    void StopMenuWatch();
+    // The pointer kept after a menu closed has gone: the circle is left.
+    void LeftAfterMenu();
 
     bool m_createPopup = true;
     BoardView::THighlightType m_highlightType = BoardView::htOptions;

@@ -11,9 +11,11 @@
 #include <QEnterEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 using namespace BoardFixture;
 
@@ -43,7 +45,7 @@ TPopupForm *popupOf(const QList<TBoardHighlight *> &group)
 }
 
 // How a menu opened over the resting pointer ends.
-enum MenuEnd { EntryGivenBack, PointerMovedAway, NoEntryGivenBack };
+enum MenuEnd { EntryGivenBack, PointerMovedAway, NoEntryGivenBack, OutAndBackAtOnce };
 
 TButton *button(TPopupForm *popup, const char *name)
 {
@@ -256,13 +258,15 @@ private slots:
     // leave, then an entry when the menu gives the pointer back. The hovered group's popup stays
     // as it was, unless the pointer is elsewhere by the time the menu closes. Qt may also give no
     // entry back, and then no leave when the pointer goes: the circle is left once the pointer is
-    // out of it, and the next entry is the user's.
+    // out of it, and the next entry is the user's, even when the pointer is back before the
+    // circle looks at it again (a motion out of the circle tells it at once).
     void menuOverTheRestingPointerLeavesTheHoverAlone_data()
     {
         QTest::addColumn<int>("end");
         QTest::newRow("pointer still on the circle") << int(EntryGivenBack);
         QTest::newRow("pointer moved away meanwhile") << int(PointerMovedAway);
         QTest::newRow("no entry given back, pointer goes") << int(NoEntryGivenBack);
+        QTest::newRow("no entry given back, pointer out and back at once") << int(OutAndBackAtOnce);
     }
     void menuOverTheRestingPointerLeavesTheHoverAlone()
     {
@@ -302,6 +306,19 @@ private slots:
             QVERIFY(popup->isVisible());
             pointer = QPoint(-500, -500); // away, with no event heard
             QTRY_VERIFY(popup->isHidden());
+            QVERIFY(!circle->lit());
+            enterAt(QPoint(2, 2));
+            QVERIFY(popup->isVisible());
+            QVERIFY(circle->lit());
+            return;
+        }
+        if (end == OutAndBackAtOnce) {
+            pointer = QPoint(-500, -500);
+            QWindow elsewhere;
+            QMouseEvent motion(QEvent::MouseMove, QPointF(1, 1), QPointF(pointer), Qt::NoButton, Qt::NoButton,
+                               Qt::NoModifier);
+            QCoreApplication::sendEvent(&elsewhere, &motion);
+            QVERIFY(popup->isHidden());
             QVERIFY(!circle->lit());
             enterAt(QPoint(2, 2));
             QVERIFY(popup->isVisible());
