@@ -459,7 +459,7 @@ private:
             QCoreApplication::sendEvent(w, &enter);
         }
         for (int g : leftFrames)
-            QTest::qWaitFor([&] { return popupOf(g)->isVisible() == m_model.s.groups[g].shown; }, 1000);
+            (void)QTest::qWaitFor([&] { return popupOf(g)->isVisible() == m_model.s.groups[g].shown; }, 1000);
         settle();
     }
 

@@ -254,7 +254,7 @@ private:
     xcb_atom_t intern(const char *name)
     {
         auto *r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(r);
         return a;
     }
@@ -318,6 +318,23 @@ constexpr int ClickHoldMs = 100;
 // How far outside its frame a window manager may still take the pointer for a window.
 constexpr int GrabMargin = 16;
 
+// The last place at which the program heard the pointer: Qt compresses the motions it finds
+// queued, so a move the program had no time to hear before the next one is, for it, no move.
+class MotionListener : public QObject
+{
+public:
+    MotionListener() { qApp->installEventFilter(this); }
+    QPoint heard;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched->isWindowType() && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
+            heard = static_cast<QSinglePointEvent *>(event)->globalPosition().toPoint();
+        return false;
+    }
+};
+
 class Run
 {
 public:
@@ -351,7 +368,7 @@ public:
             return QStringLiteral("the instructions window did not appear");
         m_help = supporter->HelpForm();
         if (TPCIForm *cards = supporter->PCIForm()) {
-            QTest::qWaitFor([&] { return cards->isVisible() && m_x->viewable(cards->winId()); }, 5000);
+            (void)QTest::qWaitFor([&] { return cards->isVisible() && m_x->viewable(cards->winId()); }, 5000);
             m_x->requestClose(cards->winId());
             if (!QTest::qWaitFor([&] { return !cards->isVisible(); }, 5000))
                 return QStringLiteral("the cards window did not close at the window manager's request");
@@ -557,7 +574,7 @@ private:
     {
         remember(action);
         QStringList p;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             // A window manager may finish a window that appeared under the resting pointer
             // (its border around the frame) only now.
             if (m_x->frameSettled(xcb_window_t(m_form->winId())) && circleAt(m_at) != m_circle)
@@ -569,7 +586,15 @@ private:
             return QString();
         }
         QString report = QStringLiteral("%1, seed %2, step %3: %4\n").arg(m_wm).arg(m_seed).arg(m_step).arg(p.join(QStringLiteral("; ")));
-        report += QStringLiteral("last actions:\n");
+        report += QStringLiteral("the window manager's stacking, top first:");
+        const QList<quint32> stack = m_x->stacking();
+        for (auto id = stack.crbegin(); id != stack.crend(); ++id) {
+            const Win w = winOfX(*id);
+            const QRect f = m_x->frame(*id);
+            report += QStringLiteral(" %1 %2,%3 %4x%5%6;").arg(QLatin1String(winName(w))).arg(f.x()).arg(f.y()).arg(f.width()).arg(f.height())
+                          .arg(m_x->wmState(*id) == XServer::MapState::Iconic ? QStringLiteral(" minimised") : QString());
+        }
+        report += QStringLiteral("\nlast actions:\n");
         for (const QString &line : m_history)
             report += QStringLiteral("  ") + line + u'\n';
         report += QStringLiteral("replay: tests/e2e/run_under_wm.py --wm %1 -- env SETTINGS_MODEL_SEED=%2 SETTINGS_MODEL_STEPS=%3 SETTINGS_MODEL_TRACE=1 %4")
@@ -668,6 +693,15 @@ private:
     {
         const Win from = windowAt(m_at);
         m_x->moveTo(at);
+        // A person's pointer passes through each place it is moved to, and the program hears it
+        // there when the place is on one of its windows.
+        QPoint pointer;
+        const xcb_window_t top = m_x->underPointer(&pointer);
+        bool ours = false;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            ours = ours || (w->isVisible() && w->testAttribute(Qt::WA_WState_Created) && m_x->topLevel(xcb_window_t(w->winId())) == top);
+        if (ours)
+            (void)QTest::qWaitFor([&] { return m_motion.heard == at; }, 1000);
         modelFollows(at, from);
         return checkAndFollow(QStringLiteral("pointer to %1 (%2, %3)").arg(what).arg(at.x()).arg(at.y()));
     }
@@ -677,7 +711,7 @@ private:
     QString checkAndFollow(const QString &action)
     {
         // A person acts on what is drawn: frames still being animated are waited for.
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             for (QWidget *w : {static_cast<QWidget *>(m_form), static_cast<QWidget *>(m_help), static_cast<QWidget *>(popupOf(Pull)),
                                static_cast<QWidget *>(popupOf(High))})
                 if (w && w->testAttribute(Qt::WA_WState_Created) && !m_x->frameSettled(xcb_window_t(w->winId())))
@@ -688,7 +722,7 @@ private:
             for (int g = 0; g < GroupCount; ++g) {
                 if (!m_model.rect[g].isNull() || !m_model.s.groups[g].shown)
                     continue;
-                QTest::qWaitFor([&] { return popupOf(g) && onScreen(popupOf(g)) && m_x->viewable(popupOf(g)->winId())
+                (void)QTest::qWaitFor([&] { return popupOf(g) && onScreen(popupOf(g)) && m_x->viewable(popupOf(g)->winId())
                                              && !m_x->frame(popupOf(g)->winId()).isNull(); }, 1500);
                 if (popupOf(g) && popupOf(g)->testAttribute(Qt::WA_WState_Created))
                     m_model.rect[g] = m_x->frame(popupOf(g)->winId());
@@ -837,7 +871,7 @@ private:
         const xcb_window_t pressed = xcb_window_t(widgetOf(target)->winId());
         QElapsedTimer held;
         held.start();
-        QTest::qWaitFor([&] { return m_x->active() == pressed && held.elapsed() >= ClickHoldMs; }, 400);
+        (void)QTest::qWaitFor([&] { return m_x->active() == pressed && held.elapsed() >= ClickHoldMs; }, 400);
         m_x->release();
         return checkAndFollow(QStringLiteral("click on ") + what);
     }
@@ -922,15 +956,15 @@ private:
         if (QTest::qWaitFor([&] { return m_x->wmState(mainId) == XServer::MapState::Iconic; }, 400)) {
             // The program hears the group's change before it is undone. The circle under the
             // resting pointer went with the main window, and is entered again when it comes back.
-            QTest::qWaitFor([&] { return m_form->isMinimized(); }, 2000);
+            (void)QTest::qWaitFor([&] { return m_form->isMinimized(); }, 2000);
             QCoreApplication::processEvents();
             if (m_circle >= 0) {
-                QTest::qWaitFor([&] { return !m_circles[m_circle]->underMouse(); }, 1000);
+                (void)QTest::qWaitFor([&] { return !m_circles[m_circle]->underMouse(); }, 1000);
                 m_model.leave(m_circle, m_at);
                 m_circle = -1;
             }
             m_x->requestActivate(mainId);
-            QTest::qWaitFor([&] {
+            (void)QTest::qWaitFor([&] {
                 if (m_x->wmState(mainId) != XServer::MapState::Normal)
                     return false;
                 for (QWidget *w : {static_cast<QWidget *>(m_help), static_cast<QWidget *>(popupOf(Pull)), static_cast<QWidget *>(popupOf(High))})
@@ -1020,8 +1054,12 @@ private:
             to.moveTopLeft(QPoint(pick(screen.width() - outer.width()), pick(screen.height() - outer.height())));
             if (to.intersects(m_x->frame(m_help->winId())) || to.intersects(m_model.rect[1 - g]))
                 return QString(); // the driver knows no stacking among the windows on top
+            // A popup moved from under the resting pointer is left, as in any other way out.
+            const bool leftBehind = windowAt(m_at) == popupWin(g) && !to.contains(m_at);
             m_x->requestMove(popupOf(g)->winId(), to.topLeft());
             m_model.rect[g] = to;
+            if (leftBehind)
+                m_model.popupLeave(g, m_at);
         } else {
             m_x->requestResize(popupOf(g)->winId(), QSize(40, 30)); // kept at its minimum
         }
@@ -1047,6 +1085,7 @@ private:
     bool m_maximized = true;
     bool m_helpMoved = false;
     std::deque<QString> m_history;
+    MotionListener m_motion;
 };
 
 } // namespace
