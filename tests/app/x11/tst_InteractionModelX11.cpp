@@ -1054,6 +1054,10 @@ private:
             to.moveTopLeft(QPoint(pick(screen.width() - outer.width()), pick(screen.height() - outer.height())));
             if (to.intersects(m_x->frame(m_help->winId())) || to.intersects(m_model.rect[1 - g]))
                 return QString(); // the driver knows no stacking among the windows on top
+            // Moved by the window manager, not dragged: a popup put down under the resting
+            // pointer would take it from the circle in the middle of the move.
+            if (to.adjusted(-GrabMargin, -GrabMargin, GrabMargin, GrabMargin).contains(m_at))
+                return QString();
             // A popup moved from under the resting pointer is left, as in any other way out.
             const bool leftBehind = windowAt(m_at) == popupWin(g) && !to.contains(m_at);
             m_x->requestMove(popupOf(g)->winId(), to.topLeft());
