@@ -24,7 +24,7 @@ xcb_connection_t *connection()
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
     auto *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(r);
     return a;
 }
@@ -103,8 +103,9 @@ bool HasPointer(const QWidget *window)
     if (top == under)
         return true;
     // A window manager's borders for resizing may reach beyond the frame (KWin's do): an
-    // input-only window of its own around the frame. The pointer there is on the window's
-    // border, as a person sees it.
+    // input-only window of its own around the frame, a few pixels wider. The pointer there is
+    // on the window's border, as a person sees it. An input-only window that reaches much
+    // further (a window manager's own over the whole screen, for a while) is no border.
     auto *attributes = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, under), nullptr);
     const bool inputOnly = attributes && attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
     std::free(attributes);
@@ -112,9 +113,13 @@ bool HasPointer(const QWidget *window)
         return false;
     auto *frame = xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr);
     auto *border = xcb_get_geometry_reply(c, xcb_get_geometry(c, under), nullptr);
+    constexpr int BorderReach = 32;
     const bool around = frame && border && border->x <= frame->x && border->y <= frame->y
                         && border->x + border->width >= frame->x + frame->width
-                        && border->y + border->height >= frame->y + frame->height;
+                        && border->y + border->height >= frame->y + frame->height
+                        && frame->x - border->x <= BorderReach && frame->y - border->y <= BorderReach
+                        && (border->x + border->width) - (frame->x + frame->width) <= BorderReach
+                        && (border->y + border->height) - (frame->y + frame->height) <= BorderReach;
     std::free(frame);
     std::free(border);
     return around;

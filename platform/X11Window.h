@@ -19,8 +19,10 @@ void SetTransientFor(QWidget *window, QWidget *owner);
 void KeepAbove(QWidget *window);
 
 // Whether the X server has the pointer over the top-level window's frame (its outer box, on top
-// at that point), or over the window manager's border for resizing around it. Right at once after the window manager has placed or framed the window, when
-// Qt's idea of where the frame lies may still be the one before. False on other platforms.
+// at that point), or over the window manager's border for resizing around it (an input-only
+// window enclosing the frame, at most 32 pixels beyond it). Right at once after the window
+// manager has placed or framed the window, when Qt's idea of where the frame lies may still be
+// the one before. False on other platforms.
 bool HasPointer(const QWidget *window);
 
 // The frame the window manager says it put around the top-level window (_NET_FRAME_EXTENTS);
