@@ -501,6 +501,16 @@ void TBoardHighlight::enterEvent(QEnterEvent *event)
     // over another part of the main window; the pointer is not here then.
     if (!rect().contains(mapFromGlobal(CursorPos())))
         return;
+    // Lit still, because the pointer went on into the group's popup: the pointer is back before
+    // the popup heard it leave (a window manager moved the popup from under it, say).
+    m_enteredWhileLit = false;
+    if (m_lit) {
+        TPopupForm *popup = m_popup;
+        for (const QPointer<TBoardHighlight> &circle : LinkedSnapshot())
+            if (!popup && circle)
+                popup = circle->m_popup;
+        m_enteredWhileLit = popup && popup->isVisible() && popup->closeOnLeave();
+    }
     Guarded([this] { MouseEnter(0); });
 }
 
@@ -508,6 +518,7 @@ void TBoardHighlight::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     StopMenuWatch();
+    m_enteredWhileLit = false;
     qCDebug(lcHover) << objectName() << "leave" << (QApplication::activePopupWidget() ? "to a menu" : "");
     // A menu opened from the keyboard takes the pointer without moving it, and Qt reports that
     // as leaving; the circle would close its group's popup and open it again when the menu
@@ -562,6 +573,7 @@ void TBoardHighlight::LeftAfterMenu()
 {
     qCDebug(lcHover) << objectName() << "pointer gone after the menu";
     StopMenuWatch();
+    m_enteredWhileLit = false;
     Guarded([this] { MouseLeave(0); });
 }
 
@@ -759,9 +771,26 @@ void TBoardHighlight::PopupClosed()
     if (m_popup)
         m_popup->setCloseOnLeave(false);
     Unlight();
-    for (const QPointer<TBoardHighlight> &circle : LinkedSnapshot())
-        if (circle)
-            circle->Unlight();
+    QPointer<TBoardHighlight> pointerOn;
+    if (m_enteredWhileLit)
+        pointerOn = this;
+    m_enteredWhileLit = false;
+    for (const QPointer<TBoardHighlight> &circle : LinkedSnapshot()) {
+        if (!circle)
+            continue;
+        circle->Unlight();
+        if (circle->m_enteredWhileLit && !pointerOn)
+            pointerOn = circle;
+        circle->m_enteredWhileLit = false;
+    }
+    // The pointer came back to a circle of the group while the popup was closing: the circle
+    // is entered now, as if the pointer had come once the popup was gone.
+    if (pointerOn)
+        QMetaObject::invokeMethod(pointerOn, [pointerOn] {
+            if (pointerOn && pointerOn->isVisible() && !pointerOn->m_lit
+                && pointerOn->rect().contains(pointerOn->mapFromGlobal(CursorPos())))
+                Guarded([&pointerOn] { pointerOn->MouseEnter(0); });
+        }, Qt::QueuedConnection);
 }
 
 void TBoardHighlight::PreviousButtonClick()

@@ -226,4 +226,6 @@ private:
     QPointer<QWidget> m_menuOver;
     bool m_stayedUnderMenu = false;
     QBasicTimer m_menuWatch;
+    // An entry came while the circle was lit for the pointer in the group's popup.
+    bool m_enteredWhileLit = false;
 };

@@ -351,22 +351,48 @@ private slots:
 
     // A window manager that moves the popup from under the resting pointer tells Qt the new
     // place only after the leave: the popup looks again, and closes once the pointer is out.
+    void movedFromUnderThePointerCloses_data()
+    {
+        QTest::addColumn<bool>("onCircle");
+        QTest::newRow("pointer left on the photo") << false;
+        QTest::newRow("pointer left on the circle, entered again") << true;
+    }
     void movedFromUnderThePointerCloses()
     {
+        QFETCH(bool, onCircle);
         ProductBoard board;
+        board.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board.form));
         board.paint();
         TBoardHighlight *circle = board.high;
         circle->MouseEnter(0);
         TPopupForm *popup = circle->popup();
-        pointer = popup->geometry().center();
+        const QPoint circleCentre = circle->mapToGlobal(circle->rect().center());
+        if (onCircle) // the popup stands over its circle, the pointer on both
+            popup->move(circleCentre - QPoint(popup->width() / 2, popup->height() / 2));
+        pointer = onCircle ? circleCentre : popup->geometry().center();
         circle->MouseLeave(0);
         QVERIFY(popup->closeOnLeave());
 
         leave(popup); // heard while the popup still seems to stand under the pointer
         QVERIFY(popup->isVisible());
+        if (onCircle) {
+            // The circle hears the pointer back before the popup hears it gone.
+            const QPoint local = circle->mapFromGlobal(pointer);
+            QEnterEvent enter{QPointF(local), QPointF(local), QPointF(pointer)};
+            QCoreApplication::sendEvent(circle, &enter);
+        }
         popup->move(popup->pos() + QPoint(400, 300));
-        QTRY_VERIFY(popup->isHidden());
-        QVERIFY(!circle->lit());
+        QTRY_VERIFY(popup->isHidden() || !popup->closeOnLeave());
+        if (!onCircle) {
+            QVERIFY(popup->isHidden());
+            QVERIFY(!circle->lit());
+            return;
+        }
+        QTRY_VERIFY(popup->isVisible());
+        QVERIFY(circle->lit());
+        QVERIFY(!circle->pinned());
+        QVERIFY(!popup->closeOnLeave());
     }
 
     void movingIntoThePopupPinsUntilThePointerLeavesIt()

@@ -193,8 +193,11 @@ public:
             return false;
         auto *f = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, topLevel(w)), nullptr);
         auto *b = xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, top), nullptr);
+        constexpr int Reach = 32; // as the program counts a border; wider is the manager's own
         const bool around = f && b && b->x <= f->x && b->y <= f->y && b->x + b->width >= f->x + f->width
-                            && b->y + b->height >= f->y + f->height;
+                            && b->y + b->height >= f->y + f->height && f->x - b->x <= Reach && f->y - b->y <= Reach
+                            && (b->x + b->width) - (f->x + f->width) <= Reach
+                            && (b->y + b->height) - (f->y + f->height) <= Reach;
         free(f);
         free(b);
         return around;
