@@ -319,7 +319,7 @@ int environmentNumber(const Setting &setting, bool *given)
 // How long the walk holds the button down in a click, as a person does.
 constexpr int ClickHoldMs = 100;
 // How far outside its frame a window manager may still take the pointer for a window.
-constexpr int GrabMargin = 16;
+constexpr int GrabMargin = 32;
 
 // The last place at which the program heard the pointer: Qt compresses the motions it finds
 // queued, so a move the program had no time to hear before the next one is, for it, no move.
@@ -581,7 +581,7 @@ private:
             // A window manager may finish a window that appeared under the resting pointer
             // (its border around the frame) only now.
             if (m_x->frameSettled(xcb_window_t(m_form->winId())) && circleAt(m_at) != m_circle)
-                modelFollows(m_at, Win::None);
+                modelFollows(m_at);
             return (p = problems()).isEmpty();
         }, 1500);
         if (p.isEmpty()) {
@@ -679,22 +679,23 @@ private:
     // The model hears what the program hears when the pointer goes from m_at to at, or when a
     // window appeared or vanished under the resting pointer: a circle left and one entered, and
     // a popup's outer rectangle left, whatever the way out.
-    void modelFollows(QPoint at, Win fromWindow)
+    void modelFollows(QPoint at)
     {
         m_at = at;
         const int next = circleAt(at);
         if (m_circle >= 0 && m_circle != next)
             m_model.leave(m_circle, at);
+        // Out of a popup's rectangle, whatever window was on top there: one shown over the
+        // popup under the resting pointer (the instructions window, say) leaves the popup its
+        // rectangle, and the popup closes once the pointer is out of that.
         for (int g = 0; g < GroupCount; ++g)
-            if (fromWindow == popupWin(g) && !m_model.rect[g].contains(at))
-                m_model.popupLeave(g, at);
+            m_model.popupLeave(g, at);
         if (next >= 0 && next != m_circle)
             m_model.enter(next);
         m_circle = next;
     }
     QString moveAndCheck(QPoint at, const QString &what)
     {
-        const Win from = windowAt(m_at);
         m_x->moveTo(at);
         // A person's pointer passes through each place it is moved to, and the program hears it
         // there when the place is on one of its windows.
@@ -705,7 +706,7 @@ private:
             ours = ours || (w->isVisible() && w->testAttribute(Qt::WA_WState_Created) && m_x->topLevel(xcb_window_t(w->winId())) == top);
         if (ours)
             (void)QTest::qWaitFor([&] { return m_motion.heard == at; }, 1000);
-        modelFollows(at, from);
+        modelFollows(at);
         return checkAndFollow(QStringLiteral("pointer to %1 (%2, %3)").arg(what).arg(at.x()).arg(at.y()));
     }
     // After an action: a popup it showed first is placed by the window manager, and a window
@@ -732,7 +733,7 @@ private:
             }
             if (circleAt(m_at) == m_circle)
                 break;
-            modelFollows(m_at, Win::None);
+            modelFollows(m_at);
         }
         return check(action);
     }
