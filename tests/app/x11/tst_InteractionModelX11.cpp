@@ -1102,6 +1102,17 @@ class TestInteractionModelX11 : public QObject
 {
     Q_OBJECT
 
+public:
+    TestInteractionModelX11()
+    {
+        // A long walk outlasts QTest's five minutes for a test function: two seconds a step
+        // is more than any step takes. Read by QTest as the first function starts.
+        bool given = false;
+        const int steps = environmentNumber({"SETTINGS_MODEL_STEPS", 1}, &given);
+        if (steps > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qMax(300000LL, 2000LL * steps)));
+    }
+
 private slots:
     void initTestCase()
     {
