@@ -47,9 +47,11 @@ bool TPopupForm::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     const bool ours = widget && widget->window() == this;
     if (!ours) {
-        // Heard while the pointer was on the frame: it entered another window's control before
-        // the next look at it; this popup closes first, as it would have on leaving.
-        if (event->type() == QEvent::Enter && m_frameWatch.isActive())
+        // Heard while the pointer was on the frame, or in the popup: it entered another window's
+        // control, before the next look at it or with no leave heard here (Qt can lose track of
+        // the pointer in a window when another is shown or activated); this popup closes first,
+        // as it would have on leaving.
+        if (event->type() == QEvent::Enter && widget && (m_frameWatch.isActive() || m_closeOnLeave))
             Guarded([this] { PointerLeft(); });
         return TForm::eventFilter(watched, event);
     }
@@ -66,6 +68,7 @@ bool TPopupForm::eventFilter(QObject *watched, QEvent *event)
 void TPopupForm::setCloseOnLeave(bool value)
 {
     m_closeOnLeave = value;
+    listenElsewhere();
     // Arrived straight on the caption bar or a border, the pointer never entered the client
     // area, so no leave of it will come.
     if (value && isVisible() && !geometry().contains(CursorPos()))
@@ -76,13 +79,23 @@ void TPopupForm::watchFrame(bool on)
 {
     if (on == m_frameWatch.isActive())
         return;
-    if (on) {
+    if (on)
         m_frameWatch.start(FrameWatchMs, this);
-        qApp->installEventFilter(this);
-    } else {
+    else
         m_frameWatch.stop();
+    listenElsewhere();
+}
+
+void TPopupForm::listenElsewhere()
+{
+    const bool listen = m_frameWatch.isActive() || m_closeOnLeave;
+    if (listen == m_listeningElsewhere)
+        return;
+    m_listeningElsewhere = listen;
+    if (listen)
+        qApp->installEventFilter(this);
+    else
         qApp->removeEventFilter(this);
-    }
 }
 
 void TPopupForm::PointerLeft()

@@ -60,10 +60,14 @@ private:
     void PointerLeft();
     // Looks at the pointer while it rests on the frame, and hears it enter other windows.
     void watchFrame(bool on);
+    // Hears the controls of other windows while the frame is watched or the popup closes on
+    // leaving: an entry there means the pointer has gone.
+    void listenElsewhere();
 
     QPointer<TBoardHighlight> m_highlight;
     QPointer<TStatusBar> m_popupStatus;
     QPointer<QWidget> m_firstFocus;
     bool m_closeOnLeave = false;
+    bool m_listeningElsewhere = false;
     QBasicTimer m_frameWatch; // while the pointer rests on the window manager's frame
 };

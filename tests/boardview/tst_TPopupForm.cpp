@@ -395,6 +395,32 @@ private slots:
         QVERIFY(!popup->closeOnLeave());
     }
 
+    // Qt can lose track of the pointer in a popup when another window is shown or activated,
+    // and give the popup no leave when the pointer goes: an entry heard in another window's
+    // control shows it has gone.
+    void entryElsewhereClosesAPopupThatHeardNoLeave()
+    {
+        ProductBoard board;
+        board.form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(board.form));
+        board.paint();
+        TBoardHighlight *circle = board.high;
+        circle->MouseEnter(0);
+        TPopupForm *popup = circle->popup();
+        pointer = popup->geometry().center();
+        circle->MouseLeave(0); // on into the popup
+        QVERIFY(popup->closeOnLeave());
+
+        TBoardHighlight *other = board.pull.at(0);
+        const QPoint local = other->rect().center();
+        pointer = other->mapToGlobal(local);
+        QEnterEvent enter{QPointF(local), QPointF(local), QPointF(pointer)};
+        QCoreApplication::sendEvent(other, &enter);
+        QVERIFY(popup->isHidden());
+        QVERIFY(!circle->lit());
+        QVERIFY(other->lit());
+    }
+
     void movingIntoThePopupPinsUntilThePointerLeavesIt()
     {
         ProductBoard board;
