@@ -663,6 +663,13 @@ private:
             if (box.adjusted(-GrabMargin, -GrabMargin, GrabMargin, GrabMargin).contains(at))
                 return true;
         }
+        // The main window's own border, when it is not maximized, reaches out over what lies
+        // beside it (the active window's, under KWin, takes a click on a popup there).
+        if (except != Win::Main && !m_maximized) {
+            const QRect main = m_x->frame(m_form->winId());
+            if (!main.contains(at) && main.adjusted(-GrabMargin, -GrabMargin, GrabMargin, GrabMargin).contains(at))
+                return true;
+        }
         return false;
     }
     // The circle under a point that the main window shows there, or -1.
