@@ -35,6 +35,14 @@ void leave(QWidget *widget)
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// The pointer at local's place on the widget, and the entry Qt gives the widget for it.
+void enterAt(QWidget *widget, QPoint local)
+{
+    pointer = widget->mapToGlobal(local);
+    QEnterEvent event{QPointF(local), QPointF(local), QPointF(pointer)};
+    QCoreApplication::sendEvent(widget, &event);
+}
+
 // The popup a group shows, whichever circle holds it.
 TPopupForm *popupOf(const QList<TBoardHighlight *> &group)
 {
@@ -297,17 +305,12 @@ private slots:
             QVERIFY(!circle->lit());
             return;
         }
-        const auto enterAt = [&](QPoint local) {
-            pointer = circle->mapToGlobal(local);
-            QEnterEvent enter{QPointF(local), QPointF(local), QPointF(pointer)};
-            QCoreApplication::sendEvent(circle, &enter);
-        };
         if (end == NoEntryGivenBack) {
             QVERIFY(popup->isVisible());
             pointer = QPoint(-500, -500); // away, with no event heard
             QTRY_VERIFY(popup->isHidden());
             QVERIFY(!circle->lit());
-            enterAt(QPoint(2, 2));
+            enterAt(circle, QPoint(2, 2));
             QVERIFY(popup->isVisible());
             QVERIFY(circle->lit());
             return;
@@ -320,12 +323,12 @@ private slots:
             QCoreApplication::sendEvent(&elsewhere, &motion);
             QVERIFY(popup->isHidden());
             QVERIFY(!circle->lit());
-            enterAt(QPoint(2, 2));
+            enterAt(circle, QPoint(2, 2));
             QVERIFY(popup->isVisible());
             QVERIFY(circle->lit());
             return;
         }
-        enterAt(circle->rect().center());
+        enterAt(circle, circle->rect().center());
         QCoreApplication::processEvents();
         QVERIFY(popup->isVisible());
         QVERIFY(circle->lit());
@@ -378,9 +381,7 @@ private slots:
         QVERIFY(popup->isVisible());
         if (onCircle) {
             // The circle hears the pointer back before the popup hears it gone.
-            const QPoint local = circle->mapFromGlobal(pointer);
-            QEnterEvent enter{QPointF(local), QPointF(local), QPointF(pointer)};
-            QCoreApplication::sendEvent(circle, &enter);
+            enterAt(circle, circle->mapFromGlobal(pointer));
         }
         popup->move(popup->pos() + QPoint(400, 300));
         QTRY_VERIFY(popup->isHidden() || !popup->closeOnLeave());
@@ -412,10 +413,7 @@ private slots:
         QVERIFY(popup->closeOnLeave());
 
         TBoardHighlight *other = board.pull.at(0);
-        const QPoint local = other->rect().center();
-        pointer = other->mapToGlobal(local);
-        QEnterEvent enter{QPointF(local), QPointF(local), QPointF(pointer)};
-        QCoreApplication::sendEvent(other, &enter);
+        enterAt(other, other->rect().center());
         QVERIFY(popup->isHidden());
         QVERIFY(!circle->lit());
         QVERIFY(other->lit());
