@@ -32,6 +32,12 @@ def wm_command(name, env, tmp):
     if name == "kwin":
         env["KWIN_COMPOSE"] = "N"
         return ["dbus-run-session", "--", "kwin_x11", "--replace"], env
+    # Mutter's compositor paces its window animations by the screen's refresh, which Xvfb never
+    # reports: an animation started by minimising or restoring a window can stop part way until
+    # something else is drawn, and Mutter then hands clicks to the window where it was last drawn
+    # (a restored window, shrunk over another, takes that window's clicks as a move of its own).
+    # The session runs as Mutter's own tests do, with its animations off.
+    env["MUTTER_DEBUG_DISABLE_ANIMATIONS"] = "1"
     return ["dbus-run-session", "--", "mutter", "--x11", "--replace"], env
 
 
@@ -202,6 +208,12 @@ class Session:
                 os.kill(self.dbus_pid, 15)
             except ProcessLookupError:
                 pass
+        # The window manager's own log, kept where the person replaying a failure asked for it.
+        keep = os.environ.get("E2E_KEEP_WM_LOG")
+        if keep:
+            for name in (f"{self.wm}.log", "wayland.log"):
+                if os.path.exists(os.path.join(self.tmp, name)):
+                    shutil.copyfile(os.path.join(self.tmp, name), keep)
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def __enter__(self):
