@@ -80,7 +80,7 @@ public:
                                  "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_ABOVE", "WM_TRANSIENT_FOR",
                                  "_NET_MOVERESIZE_WINDOW", "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE",
                                  "_NET_WM_ACTION_MOVE", "_NET_WM_ACTION_RESIZE",
-                                 "_NET_CLIENT_LIST_STACKING"})
+                                 "_NET_CLIENT_LIST_STACKING", "_NET_REQUEST_FRAME_EXTENTS"})
             m_atoms[QByteArray(name)] = intern(name);
         const auto *ext = xcb_get_extension_data(m_c, &xcb_test_id);
         m_ok = ext && ext->present;
@@ -231,9 +231,12 @@ public:
     }
 
     // Requests to the window manager, as a pager, a taskbar or the frame's buttons send them.
-    void requestClose(xcb_window_t w) { message(w, "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, 2, 0, 0, 0}); }
+    // Those that carry a time carry the server's time of sending, as a taskbar sends the time of
+    // the click on it: Mutter reads its requests after the pointer's events, and a request with
+    // no time, read after a later click, would undo what the click did.
+    void requestClose(xcb_window_t w) { message(w, "_NET_CLOSE_WINDOW", {serverTime(), 2, 0, 0, 0}); }
     void requestMinimise(xcb_window_t w) { message(w, "WM_CHANGE_STATE", {3, 0, 0, 0, 0}); }
-    void requestActivate(xcb_window_t w) { message(w, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0}); }
+    void requestActivate(xcb_window_t w) { message(w, "_NET_ACTIVE_WINDOW", {2, serverTime(), 0, 0, 0}); }
     void requestMaximized(xcb_window_t w, bool on)
     {
         message(w, "_NET_WM_STATE", {on ? 1u : 0u, m_atoms.value("_NET_WM_STATE_MAXIMIZED_VERT"),
@@ -273,6 +276,62 @@ private:
         free(r);
         return out;
     }
+    // An unmapped window of our own, whose property changes we hear.
+    xcb_window_t propertyWindow()
+    {
+        const xcb_window_t w = xcb_generate_id(m_c);
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        return w;
+    }
+    // Waits (a second at most) for a change of `property` on our window w; other events of our
+    // connection are dropped (it asks for none but these).
+    bool waitForProperty(xcb_window_t w, xcb_atom_t property, xcb_timestamp_t *time = nullptr)
+    {
+        return QTest::qWaitFor([&] {
+            bool heard = false;
+            while (xcb_generic_event_t *e = xcb_poll_for_event(m_c)) {
+                const auto *p = reinterpret_cast<const xcb_property_notify_event_t *>(e);
+                if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p->window == w && p->atom == property
+                    && p->state == XCB_PROPERTY_NEW_VALUE) {
+                    heard = true;
+                    if (time)
+                        *time = p->time;
+                }
+                free(e);
+            }
+            return heard;
+        }, 1000);
+    }
+    // The server's time now: that of a property change on a window of our own (the usual way
+    // for a client with no event at hand to learn it).
+    xcb_timestamp_t serverTime()
+    {
+        if (!m_clock)
+            m_clock = propertyWindow();
+        xcb_change_property(m_c, XCB_PROP_MODE_APPEND, m_clock, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(m_c);
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
+        waitForProperty(m_clock, XCB_ATOM_WM_NAME, &time);
+        return time;
+    }
+    // Waits (a second at most) until the window manager has read every request sent before: it
+    // answers a request for the frame extents of a window of ours, which it reads after them.
+    // A request that changes nothing (activating the active window) shows no other sign of
+    // having been read, and Mutter, reading it only after the next click, lets it undo or
+    // swallow that click.
+    // A window manager that does not answer (KWin) is not asked again.
+    void waitForWindowManager()
+    {
+        if (!m_answersExtents)
+            return;
+        const xcb_window_t asking = propertyWindow();
+        message(asking, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
+        m_answersExtents = waitForProperty(asking, m_atoms.value("_NET_FRAME_EXTENTS"));
+        xcb_destroy_window(m_c, asking);
+        xcb_flush(m_c);
+    }
     void message(xcb_window_t w, const char *type, std::initializer_list<quint32> data)
     {
         xcb_client_message_event_t e = {};
@@ -286,10 +345,14 @@ private:
         xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char *>(&e));
         sync();
+        if (e.type != m_atoms.value("_NET_REQUEST_FRAME_EXTENTS"))
+            waitForWindowManager();
     }
 
     xcb_connection_t *m_c = nullptr;
     xcb_window_t m_root = 0;
+    xcb_window_t m_clock = 0;
+    bool m_answersExtents = true;
     QHash<QByteArray, xcb_atom_t> m_atoms;
     bool m_ok = false;
 };
@@ -640,15 +703,19 @@ private:
         }
         return Win::Main;
     }
-    // Whether the pointer rests at `at` on the window manager's border around w, outside its frame.
+    // Whether the pointer rests at `at` on the window manager's border around w, outside its
+    // frame: an input-only window of its own (KWin), or w's frame window itself where it reaches
+    // beyond what _NET_FRAME_EXTENTS reports (Mutter's invisible borders for resizing, some ten
+    // pixels on each side).
     bool onBorderOf(Win w, QPoint at)
     {
         QWidget *widget = widgetOf(w);
-        if (!widget || !widget->testAttribute(Qt::WA_WState_Created))
+        if (!widget || !widget->testAttribute(Qt::WA_WState_Created) || !m_x->viewable(widget->winId()))
             return false;
         QPoint pointer;
         const xcb_window_t top = m_x->underPointer(&pointer);
-        return pointer == at && top && m_x->isBorderOf(top, xcb_window_t(widget->winId()));
+        const auto id = xcb_window_t(widget->winId());
+        return pointer == at && top && (top == m_x->topLevel(id) || m_x->isBorderOf(top, id));
     }
     // Window managers take the pointer a little outside a window's frame too (KWin's borders for
     // resizing reach beyond what _NET_FRAME_EXTENTS reports): the main window's points that
