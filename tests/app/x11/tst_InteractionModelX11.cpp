@@ -321,16 +321,20 @@ private:
     // A request that changes nothing (activating the active window) shows no other sign of
     // having been read, and Mutter, reading it only after the next click, lets it undo or
     // swallow that click.
-    // A window manager that does not answer (KWin) is not asked again.
+    // It is asked twice: what the manager did on reading the requests (focusing a window, say)
+    // comes back to it as events queued before the second question, and Mutter, until it has
+    // read the focus change, takes a click on the newly focused window for one that focuses it,
+    // and the program may never hear the press. A window manager that does not answer (KWin) is
+    // not asked again.
     void waitForWindowManager()
     {
-        if (!m_answersExtents)
-            return;
-        const xcb_window_t asking = propertyWindow();
-        message(asking, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
-        m_answersExtents = waitForProperty(asking, m_atoms.value("_NET_FRAME_EXTENTS"));
-        xcb_destroy_window(m_c, asking);
-        xcb_flush(m_c);
+        for (int round = 0; round < 2 && m_answersExtents; ++round) {
+            const xcb_window_t asking = propertyWindow();
+            message(asking, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
+            m_answersExtents = waitForProperty(asking, m_atoms.value("_NET_FRAME_EXTENTS"));
+            xcb_destroy_window(m_c, asking);
+            xcb_flush(m_c);
+        }
     }
     void message(xcb_window_t w, const char *type, std::initializer_list<quint32> data)
     {
