@@ -230,6 +230,26 @@ public:
         return settled;
     }
 
+    // Waits (a second at most) until the window manager has read every request sent before: it
+    // answers a request for the frame extents of a window of ours, which it reads after them.
+    // A request that changes nothing (activating the active window) shows no other sign of
+    // having been read, and Mutter, reading it only after the next click, lets it undo or
+    // swallow that click.
+    // It is asked twice: what the manager did on reading the requests (focusing a window, say)
+    // comes back to it as events queued before the second question, and Mutter, until it has
+    // read the focus change, takes a click on the newly focused window for one that focuses it,
+    // and the program may never hear the press. A window manager that does not answer (KWin) is
+    // not asked again.
+    void waitForWindowManager()
+    {
+        for (int round = 0; round < 2 && m_answersExtents; ++round) {
+            const xcb_window_t asking = propertyWindow();
+            message(asking, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
+            m_answersExtents = waitForProperty(asking, m_atoms.value("_NET_FRAME_EXTENTS"));
+            xcb_destroy_window(m_c, asking);
+            xcb_flush(m_c);
+        }
+    }
     // Requests to the window manager, as a pager, a taskbar or the frame's buttons send them.
     // Those that carry a time carry the server's time of sending, as a taskbar sends the time of
     // the click on it: Mutter reads its requests after the pointer's events, and a request with
@@ -315,26 +335,6 @@ private:
         xcb_timestamp_t time = XCB_CURRENT_TIME;
         waitForProperty(m_clock, XCB_ATOM_WM_NAME, &time);
         return time;
-    }
-    // Waits (a second at most) until the window manager has read every request sent before: it
-    // answers a request for the frame extents of a window of ours, which it reads after them.
-    // A request that changes nothing (activating the active window) shows no other sign of
-    // having been read, and Mutter, reading it only after the next click, lets it undo or
-    // swallow that click.
-    // It is asked twice: what the manager did on reading the requests (focusing a window, say)
-    // comes back to it as events queued before the second question, and Mutter, until it has
-    // read the focus change, takes a click on the newly focused window for one that focuses it,
-    // and the program may never hear the press. A window manager that does not answer (KWin) is
-    // not asked again.
-    void waitForWindowManager()
-    {
-        for (int round = 0; round < 2 && m_answersExtents; ++round) {
-            const xcb_window_t asking = propertyWindow();
-            message(asking, "_NET_REQUEST_FRAME_EXTENTS", {0, 0, 0, 0, 0});
-            m_answersExtents = waitForProperty(asking, m_atoms.value("_NET_FRAME_EXTENTS"));
-            xcb_destroy_window(m_c, asking);
-            xcb_flush(m_c);
-        }
     }
     void message(xcb_window_t w, const char *type, std::initializer_list<quint32> data)
     {
@@ -643,6 +643,10 @@ private:
     QString check(const QString &action)
     {
         remember(action);
+        // What the action led the window manager to do is done before the comparison: a window
+        // closed, the manager focuses the next one, at once or (Mutter in a Wayland session)
+        // only after the walk's next click has reached the window it goes to.
+        m_x->waitForWindowManager();
         QStringList p;
         (void)QTest::qWaitFor([&] {
             // A window manager may finish a window that appeared under the resting pointer
