@@ -47,6 +47,8 @@ inline QImage quadrantImage(int width, int height)
 #include "TMenuItem.h"
 #include "TRadioPanel.h"
 
+#include <QTest>
+
 namespace BoardFixture {
 
 // A main window laid out like the product's: a 662 x 296 board image at (96, 242) with a
@@ -91,6 +93,16 @@ struct ProductBoard
                               QStringLiteral("&Pull Down/Up"), pullPanel);
         high = addCircle(QStringLiteral("HighHighlight"), QRect(616, 16, 41, 25), QStringLiteral("&High Level"), highPanel);
         image->setFirst(pull.first());
+    }
+
+    // Shows the form and paints it once, as on screen; false when it was never exposed.
+    bool showPainted()
+    {
+        form->show();
+        if (!QTest::qWaitForWindowExposed(form))
+            return false;
+        paint();
+        return true;
     }
 
     ~ProductBoard() { delete form; }

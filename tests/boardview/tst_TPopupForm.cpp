@@ -280,9 +280,7 @@ private slots:
     {
         QFETCH(int, end);
         ProductBoard board;
-        board.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(board.form));
-        board.paint();
+        QVERIFY(board.showPainted());
         TBoardHighlight *circle = board.high;
         pointer = circle->mapToGlobal(circle->rect().center());
         circle->MouseEnter(0);
@@ -364,9 +362,7 @@ private slots:
     {
         QFETCH(bool, onCircle);
         ProductBoard board;
-        board.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(board.form));
-        board.paint();
+        QVERIFY(board.showPainted());
         TBoardHighlight *circle = board.high;
         circle->MouseEnter(0);
         TPopupForm *popup = circle->popup();
@@ -402,9 +398,7 @@ private slots:
     void entryElsewhereClosesAPopupThatHeardNoLeave()
     {
         ProductBoard board;
-        board.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(board.form));
-        board.paint();
+        QVERIFY(board.showPainted());
         TBoardHighlight *circle = board.high;
         circle->MouseEnter(0);
         TPopupForm *popup = circle->popup();
@@ -516,9 +510,7 @@ private slots:
     void minimisedPopupClosesAndComesBackRestored()
     {
         ProductBoard board;
-        board.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(board.form));
-        board.paint();
+        QVERIFY(board.showPainted());
         TBoardHighlight *circle = board.high;
         circle->MouseEnter(0);
         circle->Click();
@@ -551,9 +543,7 @@ private slots:
         QFETCH(bool, mainRestoredFirst);
         ProductBoard board;
         Application::instance()->setMainForm(board.form);
-        board.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(board.form));
-        board.paint();
+        QVERIFY(board.showPainted());
         board.high->MouseEnter(0);
         board.high->Click();
         TPopupForm *popup = board.high->popup();
@@ -572,9 +562,7 @@ private slots:
     void shownAgainBecomesTheActiveWindow()
     {
         ProductBoard board;
-        board.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(board.form));
-        board.paint();
+        QVERIFY(board.showPainted());
         TBoardHighlight *circle = board.high;
         circle->MouseEnter(0);
         TPopupForm *popup = circle->popup();
