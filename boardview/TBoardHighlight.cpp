@@ -14,6 +14,7 @@
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
 #include "TStatusBar.h"
+#include "X11Window.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -501,6 +502,12 @@ void TBoardHighlight::enterEvent(QEnterEvent *event)
     // over another part of the main window; the pointer is not here then.
     if (!rect().contains(mapFromGlobal(CursorPos())))
         return;
+    // The X server's entry while a window of the program that covers the circle is still being
+    // mapped (the group coming back from the taskbar); the pointer is that window's.
+    if (X11Window::CoveredAt(this, CursorPos())) {
+        qCDebug(lcHover) << objectName() << "entry under another window of the program";
+        return;
+    }
     // Lit still, because the pointer went on into the group's popup: the pointer is back before
     // the popup heard it leave (a window manager moved the popup from under it, say).
     m_enteredWhileLit = false;

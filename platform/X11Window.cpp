@@ -1,6 +1,9 @@
 #include "X11Window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPoint>
+#include <QWindow>
 #include <QMargins>
 #include <QWidget>
 
@@ -123,6 +126,24 @@ bool HasPointer(const QWidget *window)
     std::free(frame);
     std::free(border);
     return around;
+}
+
+bool CoveredAt(const QWidget *window, const QPoint &global)
+{
+    if (!connection())
+        return false;
+    const QWidget *own = window->window();
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (const QWidget *other : windows) {
+        const Qt::WindowType type = other->windowType();
+        if (other == own || type == Qt::Popup || type == Qt::ToolTip || !other->isVisible()
+            || !other->frameGeometry().contains(global))
+            continue;
+        const QWindow *handle = other->windowHandle();
+        if ((handle && !handle->isExposed()) || HasPointer(other))
+            return true;
+    }
+    return false;
 }
 
 bool FrameExtents(const QWidget *window, QMargins *extents)

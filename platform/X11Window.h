@@ -3,6 +3,7 @@
 #pragma once
 
 class QMargins;
+class QPoint;
 class QWidget;
 
 namespace X11Window {
@@ -24,6 +25,13 @@ void KeepAbove(QWidget *window);
 // manager has placed or framed the window, when Qt's idea of where the frame lies may still be
 // the one before. False on other platforms.
 bool HasPointer(const QWidget *window);
+
+// Whether another top-level window of the program stands over window at the global point: the
+// X server has the pointer over its frame, or it is shown but not mapped yet and its frame holds
+// the point (a window manager bringing a group back from the taskbar maps one window after the
+// other, and the one mapped first hears the pointer that the next one will cover). Menus and
+// tooltips are not counted. False on other platforms.
+bool CoveredAt(const QWidget *window, const QPoint &global);
 
 // The frame the window manager says it put around the top-level window (_NET_FRAME_EXTENTS);
 // false when it has said none or on other platforms.

@@ -1218,6 +1218,10 @@ private slots:
         }
         for (quint32 fixed : {1u, 2u})
             QTest::addRow("seed %u", fixed) << fixed << perSeed;
+        // Seeds that once found a divergence, walked as far as it: openbox brings a group back
+        // from the taskbar one window after the other, the main window first, with the pointer
+        // on a popup over a circle (step 53).
+        QTest::addRow("seed 61, group restored over a circle") << 61u << qMin(perSeed, 60);
     }
     void shouldFollowTheModelUnderTheWindowManager()
     {
