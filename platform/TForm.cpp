@@ -220,6 +220,7 @@ void TForm::applyPlacement()
         else if (at.y() + outerHeight() > screen.height())
             at.setY(screen.height() - outerHeight());
     }
+    qCDebug(lcForms) << this << "placed at" << at << "outer" << outerWidth() << outerHeight() << "frame" << frameMargins();
     if (frameGeometry().topLeft() != at)
         move(at);
     remember(m_placesGiven, at);
@@ -589,6 +590,8 @@ void TForm::learnMargins()
     // client area's.
     const bool placeKept = !m_framed || m_placesGiven.contains(frame.topLeft()) || m_placesGiven.contains(inner.topLeft())
                            || m_placesGiven.contains(inner.topLeft() - QPoint(m_appliedMargins.left(), m_appliedMargins.top()));
+    qCDebug(lcForms) << this << "frame" << m << "client" << inner << (newFrame ? "new" : "") << (sizeKept ? "size kept" : "")
+                     << (placeKept ? "place kept" : "");
     m_framed = true;
     m_appliedMargins = m;
     if (sizeKept) {

@@ -136,7 +136,7 @@ bool CoveredAt(const QWidget *window, const QPoint &global)
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (const QWidget *other : windows) {
         const Qt::WindowType type = other->windowType();
-        if (other == own || type == Qt::Popup || type == Qt::ToolTip || !other->isVisible()
+        if (other == own || type == Qt::Popup || type == Qt::ToolTip || !other->isVisible() || other->isMinimized()
             || !other->frameGeometry().contains(global))
             continue;
         const QWindow *handle = other->windowHandle();

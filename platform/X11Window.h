@@ -27,10 +27,10 @@ void KeepAbove(QWidget *window);
 bool HasPointer(const QWidget *window);
 
 // Whether another top-level window of the program stands over window at the global point: the
-// X server has the pointer over its frame, or it is shown but not mapped yet and its frame holds
-// the point (a window manager bringing a group back from the taskbar maps one window after the
-// other, and the one mapped first hears the pointer that the next one will cover). Menus and
-// tooltips are not counted. False on other platforms.
+// X server has the pointer over its frame, or it is shown, not minimised, but not mapped yet and
+// its frame holds the point (a window manager bringing a group back from the taskbar maps one
+// window after the other, and the one mapped first hears the pointer that the next one will
+// cover). Minimised windows, menus and tooltips are not counted. False on other platforms.
 bool CoveredAt(const QWidget *window, const QPoint &global);
 
 // The frame the window manager says it put around the top-level window (_NET_FRAME_EXTENTS);

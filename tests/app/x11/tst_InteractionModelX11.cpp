@@ -1222,6 +1222,9 @@ private slots:
         // from the taskbar one window after the other, the main window first, with the pointer
         // on a popup over a circle (step 53).
         QTest::addRow("seed 61, group restored over a circle") << 61u << qMin(perSeed, 60);
+        // The instructions window minimised on its own over a circle, which then hears the
+        // pointer (KWin, step 7).
+        QTest::addRow("seed 797143921, circle under a minimised window") << 797143921u << qMin(perSeed, 10);
     }
     void shouldFollowTheModelUnderTheWindowManager()
     {
