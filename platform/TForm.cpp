@@ -293,6 +293,7 @@ void TForm::updateFlags()
         flags |= Qt::WindowStaysOnTopHint;
     if (flags == windowFlags())
         return;
+    qCDebug(lcForms) << this << "window flags" << flags << (wasVisible ? "shown again" : "");
     setWindowFlags(flags);
     if (wasVisible)
         show();
@@ -427,6 +428,7 @@ void TForm::setVisible(bool visible)
 {
     if (visible && isWindow())
         belongToMainForm();
+    qCDebug(lcForms) << this << (visible ? "show" : "hide") << (windowHandle() ? windowHandle()->winId() : 0);
     QWidget::setVisible(visible);
     // Qt clears WM_TRANSIENT_FOR when it maps a window of a kind it deems not transient.
     if (visible && isWindow())
@@ -482,9 +484,17 @@ void TForm::closeEvent(QCloseEvent *event)
         if (m_onClose)
             m_onClose(this);
     });
-    event->accept();
     hide();
     emit closed();
+    // An accepted close makes Qt destroy the native window; on X11 each later showing is then a
+    // new window to the window manager, taken on and placed anew while Qt still guesses where it
+    // is (it hears the new frame at the screen's corner first, and a size set then sticks there).
+    // There a window other than the main one is only hidden, as by Hide, and keeps its native
+    // window; closing the main window still ends the program.
+    if (Application::instance()->mainForm() != this && QGuiApplication::platformName() == QLatin1String("xcb"))
+        event->ignore();
+    else
+        event->accept();
 }
 
 void TForm::resizeEvent(QResizeEvent *event)
