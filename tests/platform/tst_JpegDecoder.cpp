@@ -1,6 +1,6 @@
+#include "PlatformFixture.h"
 #include "JpegDecoder.h"
 
-#include <QFile>
 #include <QTest>
 #include <QtEndian>
 
@@ -11,15 +11,9 @@
 
 #include <jpeglib.h>
 
-namespace {
+using namespace PlatformFixture;
 
-QByteArray boardPhoto()
-{
-    QFile file(QStringLiteral(BOARD_PHOTO));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", BOARD_PHOTO);
-    return file.readAll();
-}
+namespace {
 
 // Encodes width × height pixels of `components` bytes each in the given colour space, so that
 // the tests can make grey and CMYK pictures the photograph does not cover.

@@ -1,20 +1,14 @@
+#include "PlatformFixture.h"
 #include "JpegDecoder.h"
 #include "TJPEGImage.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QPainter>
 #include <QTest>
 
-namespace {
+using namespace PlatformFixture;
 
-QByteArray boardPhoto()
-{
-    QFile file(QStringLiteral(BOARD_PHOTO));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", BOARD_PHOTO);
-    return file.readAll();
-}
+namespace {
 
 QImage drawn(const TGraphic &graphic, QSize canvas, QRect target)
 {

@@ -1,21 +1,15 @@
+#include "PlatformFixture.h"
 #include "TBitmap.h"
 #include "TJPEGImage.h"
 #include "TPicture.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QTest>
 #include <QtEndian>
 
-namespace {
+using namespace PlatformFixture;
 
-QByteArray boardPhoto()
-{
-    QFile file(QStringLiteral(BOARD_PHOTO));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", BOARD_PHOTO);
-    return file.readAll();
-}
+namespace {
 
 QByteArray encoded(const QImage &image, const char *format)
 {
