@@ -1,7 +1,7 @@
 // What a screen reader hears of the real main window, through QAccessible: every circle, jumper
 // drawing and popup has a name and a description, and the names follow the user's choices.
+#include "AppFixture.h"
 #include "Application.h"
-#include "Startup.h"
 #include "TBoardHighlight.h"
 #include "TComboBox.h"
 #include "TMainForm.h"
@@ -63,16 +63,12 @@ void TestAccessibility::showBoard()
 
 void TestAccessibility::init()
 {
-    QString error;
-    form = CreateMainForm(&error);
-    QVERIFY2(form, qPrintable(error));
+    AppFixture::createMainForm(form);
 }
 
 void TestAccessibility::cleanup()
 {
-    Application::instance()->setOnIdle({});
-    delete form;
-    form = nullptr;
+    AppFixture::freeMainForm(form);
 }
 
 void TestAccessibility::circlesSpeakTheirTitleAndKind_data()

@@ -1,6 +1,6 @@
+#include "AppFixture.h"
 #include "Application.h"
 #include "DescriptionReader.h"
-#include "Startup.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TComboBox.h"
@@ -52,16 +52,12 @@ QObject *TestMainForm::component(const QString &name) const
 
 void TestMainForm::init()
 {
-    QString error;
-    form = CreateMainForm(&error);
-    QVERIFY2(form, qPrintable(error));
+    AppFixture::createMainForm(form);
 }
 
 void TestMainForm::cleanup()
 {
-    Application::instance()->setOnIdle({});
-    delete form;
-    form = nullptr;
+    AppFixture::freeMainForm(form);
 }
 
 void TestMainForm::shouldReadEveryStoredValue_data()
