@@ -3,13 +3,10 @@
 // The stand-in reads VELWDM_BOARDS once per process, at its first call, so each row sets it and
 // runs as its own test entry; within one process only the first row can run.
 #include "Application.h"
-#include "TMainForm.h"
-#include "TMainMenu.h"
-#include "TMemo.h"
-#include "TMenuItem.h"
+#include "SupporterFixture.h"
 #include "TLabel.h"
+#include "TMemo.h"
 #include "TPCIForm.h"
-#include "TSetupSupporter.h"
 
 #include <QTest>
 
@@ -61,24 +58,11 @@ void TestDriverListing::shouldListTheBoardsTheDriverReports()
     if (m_driverAsked)
         QSKIP("the stand-in has read its boards already; this row runs as its own test entry");
     m_driverAsked = true;
-    qputenv("VELWDM_BOARDS", boards);
-    QStringList boxes;
-    Application::instance()->setMessageBoxFunction([&](const QString &text, const QString &, unsigned) {
-        boxes.append(text);
-        return 1;
-    });
-
-    TMainForm main;
-    auto *menu = new TMainMenu(&main);
-    auto *file = new TMenuItem(menu);
-    file->setCaption(QStringLiteral("&File"));
-    menu->items()->add(file);
-    main.setMenu(menu);
-    auto *supporter = new TSetupSupporter(&main);
-    supporter->setCompanyName(QStringLiteral("Velmar"));
-    supporter->setCardNameA(QStringLiteral("QRT-216/224/232(X)"));
+    SupporterFixture::DriverListing listing(boards);
+    const QStringList &boxes = listing.boxes;
+    TSetupSupporter *supporter = listing.supporter;
     supporter->setOnGetCardString(
-        [&main](QObject *sender, int index) { return main.SetSupGetCardString(sender, index); });
+        [&listing](QObject *sender, int index) { return listing.main->SetSupGetCardString(sender, index); });
 
     supporter->BuildWindows();
 

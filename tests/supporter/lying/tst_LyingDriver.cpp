@@ -2,14 +2,11 @@
 // answers a fixed count (beyond any machine, negative, zero, more than the boards it knows)
 // while QueryCardInfo knows only the boards of VELWDM_BOARDS, failing for every other index.
 // Each row loads its own variant, so each runs as its own test entry.
+#include "../SupporterFixture.h"
 #include "Application.h"
 #include "TLabel.h"
-#include "TMainForm.h"
-#include "TMainMenu.h"
 #include "TMemo.h"
-#include "TMenuItem.h"
 #include "TPCIForm.h"
-#include "TSetupSupporter.h"
 #include "VELWDM.h"
 
 #include <QTest>
@@ -62,28 +59,15 @@ void TestLyingDriver::shouldListWhatTheDriverAnswersForWithinTheBound()
     if (m_driverAsked)
         QSKIP("the stand-in has read its boards already; this row runs as its own test entry");
     m_driverAsked = true;
-    qputenv("VELWDM_BOARDS", boards);
-    QStringList boxes;
-    Application::instance()->setMessageBoxFunction([&](const QString &text, const QString &, unsigned) {
-        boxes.append(text);
-        return 1;
-    });
-
-    TMainForm main;
-    auto *menu = new TMainMenu(&main);
-    auto *file = new TMenuItem(menu);
-    file->setCaption(QStringLiteral("&File"));
-    menu->items()->add(file);
-    main.setMenu(menu);
-    auto *supporter = new TSetupSupporter(&main);
-    supporter->setCompanyName(QStringLiteral("Velmar"));
-    supporter->setCardNameA(QStringLiteral("QRT-216/224/232(X)"));
+    SupporterFixture::DriverListing listing(boards);
+    const QStringList &boxes = listing.boxes;
+    TSetupSupporter *supporter = listing.supporter;
     int asked = 0;
     bool inIndexOrder = true;
     supporter->setOnGetCardString([&](QObject *sender, int index) {
         inIndexOrder = inIndexOrder && index == asked;
         ++asked;
-        return main.SetSupGetCardString(sender, index);
+        return listing.main->SetSupGetCardString(sender, index);
     });
 
     supporter->BuildWindows();
