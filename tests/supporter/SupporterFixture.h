@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 
 namespace SupporterFixture {
 
@@ -47,6 +48,14 @@ struct DriverListing
     {
         main.reset();
         Application::instance()->setMessageBoxFunction({});
+    }
+
+    // True at the first call in a process, false after: a test's first listing is the only one
+    // that sees its boards.
+    static bool firstInProcess()
+    {
+        static bool asked = false;
+        return !std::exchange(asked, true);
     }
 
     QStringList boxes;

@@ -18,9 +18,6 @@ private slots:
     void cleanup();
     void shouldListTheBoardsTheDriverReports_data();
     void shouldListTheBoardsTheDriverReports();
-
-private:
-    bool m_driverAsked = false;
 };
 
 void TestDriverListing::cleanup()
@@ -55,18 +52,16 @@ void TestDriverListing::shouldListTheBoardsTheDriverReports()
     QFETCH(QByteArray, boards);
     QFETCH(QStringList, lines);
     QFETCH(QString, header);
-    if (m_driverAsked)
+    if (!SupporterFixture::DriverListing::firstInProcess())
         QSKIP("the stand-in has read its boards already; this row runs as its own test entry");
-    m_driverAsked = true;
     SupporterFixture::DriverListing listing(boards);
-    const QStringList &boxes = listing.boxes;
     TSetupSupporter *supporter = listing.supporter;
     supporter->setOnGetCardString(
         [&listing](QObject *sender, int index) { return listing.main->SetSupGetCardString(sender, index); });
 
     supporter->BuildWindows();
 
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY2(listing.boxes.isEmpty(), qPrintable(listing.boxes.join('\n')));
     QCOMPARE(supporter->PCIForm()->PCIMemo()->lines(), lines);
     QVERIFY(supporter->PCIForm()->isVisible());
     QCOMPARE(supporter->HeaderLabel()->caption(), header);

@@ -19,9 +19,6 @@ class TestLyingDriver : public QObject
 private slots:
     void shouldListWhatTheDriverAnswersForWithinTheBound_data();
     void shouldListWhatTheDriverAnswersForWithinTheBound();
-
-private:
-    bool m_driverAsked = false;
 };
 
 void TestLyingDriver::shouldListWhatTheDriverAnswersForWithinTheBound_data()
@@ -56,11 +53,9 @@ void TestLyingDriver::shouldListWhatTheDriverAnswersForWithinTheBound()
     QFETCH(QStringList, lines);
     QFETCH(int, askedBoards);
     QFETCH(QString, header);
-    if (m_driverAsked)
+    if (!SupporterFixture::DriverListing::firstInProcess())
         QSKIP("the stand-in has read its boards already; this row runs as its own test entry");
-    m_driverAsked = true;
     SupporterFixture::DriverListing listing(boards);
-    const QStringList &boxes = listing.boxes;
     TSetupSupporter *supporter = listing.supporter;
     int asked = 0;
     bool inIndexOrder = true;
@@ -76,7 +71,7 @@ void TestLyingDriver::shouldListWhatTheDriverAnswersForWithinTheBound()
     // The row's variant, not the real stand-in, answered: the search path found it first.
     QVERIFY(BoundGetNumCards() != nullptr);
     QCOMPARE(BoundGetNumCards()(), reportedCount);
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY2(listing.boxes.isEmpty(), qPrintable(listing.boxes.join('\n')));
     QCOMPARE(asked, askedBoards);
     QVERIFY(inIndexOrder);
     QCOMPARE(supporter->PCIForm()->PCIMemo()->lines(), lines);
