@@ -22,18 +22,18 @@ class TestAccessibility : public QObject
 private slots:
     void init();
     void cleanup();
-    void circlesSpeakTheirTitleAndKind_data();
-    void circlesSpeakTheirTitleAndKind();
-    void pressingACircleOpensAndPinsItsPopup();
-    void popupFocusesItsNamedComboBox_data();
-    void popupFocusesItsNamedComboBox();
-    void windowsAreFramesAndDialogsNamedByTheirCaptions();
-    void everyKindOfCircleHasItsWords_data();
-    void everyKindOfCircleHasItsWords();
-    void jumpersSpeakTheirLabelAndState_data();
-    void jumpersSpeakTheirLabelAndState();
-    void pressingAJumperRunsTheOptionRules();
-    void popupSpeaksItsCaptionAndText();
+    void shouldSpeakACirclesTitleAndKind_data();
+    void shouldSpeakACirclesTitleAndKind();
+    void shouldOpenAndPinACirclesPopupOnPress();
+    void shouldFocusThePopupsNamedComboBox_data();
+    void shouldFocusThePopupsNamedComboBox();
+    void shouldNameFramesAndDialogsByTheirCaptions();
+    void shouldGiveEveryKindOfCircleItsWords_data();
+    void shouldGiveEveryKindOfCircleItsWords();
+    void shouldSpeakAJumpersLabelAndState_data();
+    void shouldSpeakAJumpersLabelAndState();
+    void shouldRunTheOptionRulesOnPressingAJumper();
+    void shouldSpeakThePopupsCaptionAndText();
 
 private:
     TMainForm *form = nullptr;
@@ -71,7 +71,7 @@ void TestAccessibility::cleanup()
     AppFixture::freeMainForm(form);
 }
 
-void TestAccessibility::circlesSpeakTheirTitleAndKind_data()
+void TestAccessibility::shouldSpeakACirclesTitleAndKind_data()
 {
     QTest::addColumn<QString>("circle");
     QTest::addColumn<QString>("name");
@@ -80,7 +80,7 @@ void TestAccessibility::circlesSpeakTheirTitleAndKind_data()
     QTest::newRow("HighHighlight") << "HighHighlight" << "High Level";
 }
 
-void TestAccessibility::circlesSpeakTheirTitleAndKind()
+void TestAccessibility::shouldSpeakACirclesTitleAndKind()
 {
     QFETCH(QString, circle);
     QFETCH(QString, name);
@@ -94,7 +94,7 @@ void TestAccessibility::circlesSpeakTheirTitleAndKind()
 }
 
 // The press action opens and pins the group's popup, as Enter or Space on the circle do.
-void TestAccessibility::pressingACircleOpensAndPinsItsPopup()
+void TestAccessibility::shouldOpenAndPinACirclesPopupOnPress()
 {
     showBoard();
     accessible("PullHighlight3")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -108,7 +108,7 @@ void TestAccessibility::pressingACircleOpensAndPinsItsPopup()
 // When a popup opens, the focus goes to its panel's first control, the combo box, which a
 // screen reader names by the label that stands for the choice (the popup's caption where a
 // row of jumper labels stands above it) and whose value is the choice.
-void TestAccessibility::popupFocusesItsNamedComboBox_data()
+void TestAccessibility::shouldFocusThePopupsNamedComboBox_data()
 {
     QTest::addColumn<QString>("circle");
     QTest::addColumn<QString>("combo");
@@ -118,7 +118,7 @@ void TestAccessibility::popupFocusesItsNamedComboBox_data()
     QTest::newRow("high") << "HighHighlight" << "HighCombo" << "High Level" << "High 5V";
 }
 
-void TestAccessibility::popupFocusesItsNamedComboBox()
+void TestAccessibility::shouldFocusThePopupsNamedComboBox()
 {
     QFETCH(QString, circle);
     QFETCH(QString, combo);
@@ -142,7 +142,7 @@ void TestAccessibility::popupFocusesItsNamedComboBox()
 
 // Every window is a frame (the main window) or a dialog (those built in code), named by
 // its caption.
-void TestAccessibility::windowsAreFramesAndDialogsNamedByTheirCaptions()
+void TestAccessibility::shouldNameFramesAndDialogsByTheirCaptions()
 {
     // As the program runs: the supporter builds its windows at the first idle moment.
     Application::instance()->setMainForm(form);
@@ -163,7 +163,7 @@ void TestAccessibility::windowsAreFramesAndDialogsNamedByTheirCaptions()
 }
 
 // The kinds the product does not use, on a circle of the component set alone.
-void TestAccessibility::everyKindOfCircleHasItsWords_data()
+void TestAccessibility::shouldGiveEveryKindOfCircleItsWords_data()
 {
     QTest::addColumn<BoardView::THighlightType>("type");
     QTest::addColumn<QString>("description");
@@ -172,7 +172,7 @@ void TestAccessibility::everyKindOfCircleHasItsWords_data()
     QTest::newRow("htCalibration") << BoardView::htCalibration << "calibration highlight";
 }
 
-void TestAccessibility::everyKindOfCircleHasItsWords()
+void TestAccessibility::shouldGiveEveryKindOfCircleItsWords()
 {
     QFETCH(BoardView::THighlightType, type);
     QFETCH(QString, description);
@@ -184,7 +184,7 @@ void TestAccessibility::everyKindOfCircleHasItsWords()
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Reference Voltage"));
 }
 
-void TestAccessibility::jumpersSpeakTheirLabelAndState_data()
+void TestAccessibility::shouldSpeakAJumpersLabelAndState_data()
 {
     QTest::addColumn<QString>("jumper");
     QTest::addColumn<QString>("name");
@@ -195,7 +195,7 @@ void TestAccessibility::jumpersSpeakTheirLabelAndState_data()
     QTest::newRow("pull") << "PullJumper" << "Pull / Dn / Up: cap on the middle and right pins";
 }
 
-void TestAccessibility::jumpersSpeakTheirLabelAndState()
+void TestAccessibility::shouldSpeakAJumpersLabelAndState()
 {
     QFETCH(QString, jumper);
     QFETCH(QString, name);
@@ -207,7 +207,7 @@ void TestAccessibility::jumpersSpeakTheirLabelAndState()
 
 // Pressing a jumper through its accessible action runs the option rules as a click does,
 // and every drawing then speaks the state it shows.
-void TestAccessibility::pressingAJumperRunsTheOptionRules()
+void TestAccessibility::shouldRunTheOptionRulesOnPressingAJumper()
 {
     accessible("High25Jumper")->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(accessible("High25Jumper")->text(QAccessible::Name), QStringLiteral("2.5V: closed"));
@@ -217,7 +217,7 @@ void TestAccessibility::pressingAJumperRunsTheOptionRules()
 
 // A popup is named by its caption and described by its panel's text; its jumpers keep
 // their labels, which moved into it with the panel.
-void TestAccessibility::popupSpeaksItsCaptionAndText()
+void TestAccessibility::shouldSpeakThePopupsCaptionAndText()
 {
     form->showForm();
     QVERIFY(QTest::qWaitForWindowExposed(form));
