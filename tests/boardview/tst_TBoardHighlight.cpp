@@ -63,43 +63,43 @@ class tst_TBoardHighlight : public QObject
     Q_OBJECT
 
 private slots:
-    void constructorDefaults();
-    void ringPixels_data();
-    void ringPixels();
-    void tinyCirclesKeepTheBackground_data();
-    void tinyCirclesKeepTheBackground();
-    void capturesWhatTheBoardPaints();
-    void rendersOnlyAtTheFirstPaint();
-    void enteringOneLightsTheLinkedGroup();
-    void linkedCircles_data();
-    void linkedCircles();
-    void noLinksOutsideABoardImage();
-    void popupActivityReachesEveryLinkedCircle();
-    void shownImageFollowsLitAndPopupActive_data();
-    void shownImageFollowsLitAndPopupActive();
-    void title_data();
-    void title();
-    void radioPanelIsSharedOnlyByLinkedCircles();
-    void clickRaisesOnClickWithTheCircle();
-    void pointerEnteringReachesMouseEnter();
-    void tabWalksTheCirclesInMenuOrder();
-    void keyOnTheFocusedCircleOpensAndPins_data();
-    void keyOnTheFocusedCircleOpensAndPins();
-    void focusMarkOnlyWhileFocused();
-    void productMenus();
-    void typeMenusKeepTheirOrder_data();
-    void typeMenusKeepTheirOrder();
-    void menuNames_data();
-    void menuNames();
-    void sameTitleOfTwoTypesGivesTwoItems();
-    void emptyTitleCreatesAnEmptyTypeMenu();
-    void lookAlikeTypeMenuIsNotUsed();
-    void withoutBoardMenuNoMenusAreMade();
-    void setMenuCheckedMarksTheGroupsItem();
-    void builtFromADescription();
+    void shouldStartWithTheDefaults();
+    void shouldBlendTheRingPixels_data();
+    void shouldBlendTheRingPixels();
+    void shouldKeepTheBackgroundUnderTinyCircles_data();
+    void shouldKeepTheBackgroundUnderTinyCircles();
+    void shouldCaptureWhatTheBoardPaints();
+    void shouldRenderOnlyAtTheFirstPaint();
+    void shouldLightTheLinkedGroupOnEnteringOne();
+    void shouldLinkCirclesOfTheSameTitleAndType_data();
+    void shouldLinkCirclesOfTheSameTitleAndType();
+    void shouldLinkNothingOutsideABoardImage();
+    void shouldTellEveryLinkedCircleOfPopupActivity();
+    void shouldShowTheImageOfLitAndPopupActive_data();
+    void shouldShowTheImageOfLitAndPopupActive();
+    void shouldDeriveThePlainTitleAndNameStem_data();
+    void shouldDeriveThePlainTitleAndNameStem();
+    void shouldShareTheRadioPanelOnlyWithLinkedCircles();
+    void shouldRaiseOnClickWithTheCircleOnAClick();
+    void shouldReachMouseEnterWhenThePointerEnters();
+    void shouldWalkTheCirclesInMenuOrderWithTab();
+    void shouldOpenAndPinOnAKeyOnTheFocusedCircle_data();
+    void shouldOpenAndPinOnAKeyOnTheFocusedCircle();
+    void shouldDrawTheFocusMarkOnlyWhileFocused();
+    void shouldBuildTheProductsMenus();
+    void shouldKeepTheTypeMenusInTheirOrder_data();
+    void shouldKeepTheTypeMenusInTheirOrder();
+    void shouldNameTheMenusFreely_data();
+    void shouldNameTheMenusFreely();
+    void shouldGiveTwoItemsForTheSameTitleOfTwoTypes();
+    void shouldCreateAnEmptyTypeMenuForAnEmptyTitle();
+    void shouldNotUseALookAlikeTypeMenu();
+    void shouldMakeNoMenusWithoutABoardMenu();
+    void shouldMarkTheGroupsItemOnSetMenuChecked();
+    void shouldBeBuiltFromADescription();
 };
 
-void tst_TBoardHighlight::constructorDefaults()
+void tst_TBoardHighlight::shouldStartWithTheDefaults()
 {
     TBoardHighlight circle;
     QCOMPARE(circle.size(), QSize(65, 65));
@@ -113,7 +113,7 @@ void tst_TBoardHighlight::constructorDefaults()
 }
 
 // The ring blended over a plain background, pixel by pixel, in all three images.
-void tst_TBoardHighlight::ringPixels_data()
+void tst_TBoardHighlight::shouldBlendTheRingPixels_data()
 {
     QTest::addColumn<THighlightType>("type");
     QTest::addColumn<QColor>("background");
@@ -165,7 +165,7 @@ void tst_TBoardHighlight::ringPixels_data()
     QTest::newRow("wide corner") << BoardView::htSettings << black << wide << QPoint(40, 0) << int(Lit) << black;
 }
 
-void tst_TBoardHighlight::ringPixels()
+void tst_TBoardHighlight::shouldBlendTheRingPixels()
 {
     QFETCH(THighlightType, type);
     QFETCH(QColor, background);
@@ -180,7 +180,7 @@ void tst_TBoardHighlight::ringPixels()
     QCOMPARE(QColor(rendered.pixel(pixel)), expected);
 }
 
-void tst_TBoardHighlight::tinyCirclesKeepTheBackground_data()
+void tst_TBoardHighlight::shouldKeepTheBackgroundUnderTinyCircles_data()
 {
     QTest::addColumn<QSize>("size");
     QTest::newRow("one pixel wide") << QSize(1, 65);
@@ -189,7 +189,7 @@ void tst_TBoardHighlight::tinyCirclesKeepTheBackground_data()
     QTest::newRow("two by two") << QSize(2, 2);
 }
 
-void tst_TBoardHighlight::tinyCirclesKeepTheBackground()
+void tst_TBoardHighlight::shouldKeepTheBackgroundUnderTinyCircles()
 {
     QFETCH(QSize, size);
     OneCircle board(Qt::black, size);
@@ -202,7 +202,7 @@ void tst_TBoardHighlight::tinyCirclesKeepTheBackground()
 }
 
 // The circle blends over exactly what the board shows around it: the photo scaled once.
-void tst_TBoardHighlight::capturesWhatTheBoardPaints()
+void tst_TBoardHighlight::shouldCaptureWhatTheBoardPaints()
 {
     ProductBoard board;
     board.paint();
@@ -220,7 +220,7 @@ void tst_TBoardHighlight::capturesWhatTheBoardPaints()
 
 // Later paints copy the images of the first one; changing the photo or the type later
 // shows nothing new.
-void tst_TBoardHighlight::rendersOnlyAtTheFirstPaint()
+void tst_TBoardHighlight::shouldRenderOnlyAtTheFirstPaint()
 {
     OneCircle board(Qt::black, QSize(65, 65));
     const QImage rest = board.circle->restImage();
@@ -232,7 +232,7 @@ void tst_TBoardHighlight::rendersOnlyAtTheFirstPaint()
     QCOMPARE(shown.pixel(0, 0), qRgb(255, 255, 255));
 }
 
-void tst_TBoardHighlight::enteringOneLightsTheLinkedGroup()
+void tst_TBoardHighlight::shouldLightTheLinkedGroupOnEnteringOne()
 {
     ProductBoard board;
     for (TBoardHighlight *circle : board.pull + QList<TBoardHighlight *>{board.high})
@@ -256,7 +256,7 @@ void tst_TBoardHighlight::enteringOneLightsTheLinkedGroup()
         QVERIFY(circle->lit());
 }
 
-void tst_TBoardHighlight::linkedCircles_data()
+void tst_TBoardHighlight::shouldLinkCirclesOfTheSameTitleAndType_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<THighlightType>("type");
@@ -267,7 +267,7 @@ void tst_TBoardHighlight::linkedCircles_data()
     QTest::newRow("title differs in the ampersand") << QStringLiteral("Pull Down/Up") << BoardView::htSettings << 1;
 }
 
-void tst_TBoardHighlight::linkedCircles()
+void tst_TBoardHighlight::shouldLinkCirclesOfTheSameTitleAndType()
 {
     QFETCH(QString, title);
     QFETCH(THighlightType, type);
@@ -282,7 +282,7 @@ void tst_TBoardHighlight::linkedCircles()
 }
 
 // Only a parent of class exactly TBoardImage links circles.
-void tst_TBoardHighlight::noLinksOutsideABoardImage()
+void tst_TBoardHighlight::shouldLinkNothingOutsideABoardImage()
 {
     QWidget parent;
     auto *a = new TBoardHighlight(&parent);
@@ -299,7 +299,7 @@ void tst_TBoardHighlight::noLinksOutsideABoardImage()
 
 // Bringing circles to the front reorders the parent's children while the group is walked;
 // every linked circle must still be reached once.
-void tst_TBoardHighlight::popupActivityReachesEveryLinkedCircle()
+void tst_TBoardHighlight::shouldTellEveryLinkedCircleOfPopupActivity()
 {
     ProductBoard board;
     TBoardHighlight *middle = board.pull.at(2);
@@ -316,7 +316,7 @@ void tst_TBoardHighlight::popupActivityReachesEveryLinkedCircle()
     QVERIFY(board.pull.at(0)->popupActive());
 }
 
-void tst_TBoardHighlight::shownImageFollowsLitAndPopupActive_data()
+void tst_TBoardHighlight::shouldShowTheImageOfLitAndPopupActive_data()
 {
     QTest::addColumn<bool>("lit");
     QTest::addColumn<bool>("active");
@@ -327,7 +327,7 @@ void tst_TBoardHighlight::shownImageFollowsLitAndPopupActive_data()
     QTest::newRow("both") << true << true << int(Glow);
 }
 
-void tst_TBoardHighlight::shownImageFollowsLitAndPopupActive()
+void tst_TBoardHighlight::shouldShowTheImageOfLitAndPopupActive()
 {
     QFETCH(bool, lit);
     QFETCH(bool, active);
@@ -343,7 +343,7 @@ void tst_TBoardHighlight::shownImageFollowsLitAndPopupActive()
     QVERIFY(!board.circle->lit());
 }
 
-void tst_TBoardHighlight::title_data()
+void tst_TBoardHighlight::shouldDeriveThePlainTitleAndNameStem_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("plain");
@@ -364,7 +364,7 @@ void tst_TBoardHighlight::title_data()
                                                << QStringLiteral("berMa");
 }
 
-void tst_TBoardHighlight::title()
+void tst_TBoardHighlight::shouldDeriveThePlainTitleAndNameStem()
 {
     QFETCH(QString, title);
     QFETCH(QString, plain);
@@ -376,7 +376,7 @@ void tst_TBoardHighlight::title()
     QCOMPARE(circle.nameStem(), stem);
 }
 
-void tst_TBoardHighlight::radioPanelIsSharedOnlyByLinkedCircles()
+void tst_TBoardHighlight::shouldShareTheRadioPanelOnlyWithLinkedCircles()
 {
     Application::instance()->setMessageBoxFunction([](const QString &text, const QString &, unsigned) {
         qWarning("unexpected message box: %s", qPrintable(text));
@@ -398,7 +398,7 @@ void tst_TBoardHighlight::radioPanelIsSharedOnlyByLinkedCircles()
     Application::instance()->setMessageBoxFunction({});
 }
 
-void tst_TBoardHighlight::clickRaisesOnClickWithTheCircle()
+void tst_TBoardHighlight::shouldRaiseOnClickWithTheCircleOnAClick()
 {
     OneCircle board(Qt::black, QSize(65, 65));
     QList<QObject *> senders;
@@ -411,7 +411,7 @@ void tst_TBoardHighlight::clickRaisesOnClickWithTheCircle()
     QCOMPARE(senders.size(), 1);
 }
 
-void tst_TBoardHighlight::pointerEnteringReachesMouseEnter()
+void tst_TBoardHighlight::shouldReachMouseEnterWhenThePointerEnters()
 {
     OneCircle board(Qt::black, QSize(65, 65));
     board.circle->setCreatePopup(false);
@@ -429,7 +429,7 @@ void tst_TBoardHighlight::pointerEnteringReachesMouseEnter()
 // the "&Relays" circle of the Options menu comes before the High Level circle in the
 // chain, yet after every circle of the Settings menu. Neither the window's activation nor
 // a click focuses a circle.
-void tst_TBoardHighlight::tabWalksTheCirclesInMenuOrder()
+void tst_TBoardHighlight::shouldWalkTheCirclesInMenuOrderWithTab()
 {
     ProductBoard board;
     TBoardHighlight *relays = board.addCircle(QStringLiteral("RelaysHighlight"), QRect(20, 200, 41, 25),
@@ -453,7 +453,7 @@ void tst_TBoardHighlight::tabWalksTheCirclesInMenuOrder()
 
 // Enter or Space on the focused circle opens its group's popup and pins it, as the
 // pointer's entry and a click do.
-void tst_TBoardHighlight::keyOnTheFocusedCircleOpensAndPins_data()
+void tst_TBoardHighlight::shouldOpenAndPinOnAKeyOnTheFocusedCircle_data()
 {
     QTest::addColumn<int>("key");
     QTest::newRow("Space") << int(Qt::Key_Space);
@@ -461,7 +461,7 @@ void tst_TBoardHighlight::keyOnTheFocusedCircleOpensAndPins_data()
     QTest::newRow("Enter") << int(Qt::Key_Enter);
 }
 
-void tst_TBoardHighlight::keyOnTheFocusedCircleOpensAndPins()
+void tst_TBoardHighlight::shouldOpenAndPinOnAKeyOnTheFocusedCircle()
 {
     QFETCH(int, key);
     ProductBoard board;
@@ -482,7 +482,7 @@ void tst_TBoardHighlight::keyOnTheFocusedCircleOpensAndPins()
 
 // The focus mark is drawn over the copied image while the circle has the keyboard focus,
 // on its edge pixels only; the images themselves never carry it.
-void tst_TBoardHighlight::focusMarkOnlyWhileFocused()
+void tst_TBoardHighlight::shouldDrawTheFocusMarkOnlyWhileFocused()
 {
     OneCircle board(QColor(90, 90, 90), QSize(41, 25));
     board.circle->setCreatePopup(false);
@@ -509,7 +509,7 @@ void tst_TBoardHighlight::focusMarkOnlyWhileFocused()
 
 // ---- the highlight menus
 
-void tst_TBoardHighlight::productMenus()
+void tst_TBoardHighlight::shouldBuildTheProductsMenus()
 {
     ProductBoard board;
     board.paint();
@@ -534,7 +534,7 @@ void tst_TBoardHighlight::productMenus()
 
 // Whatever paints first, the type menus stand in their fixed order before "&Help", or at
 // the end without it.
-void tst_TBoardHighlight::typeMenusKeepTheirOrder_data()
+void tst_TBoardHighlight::shouldKeepTheTypeMenusInTheirOrder_data()
 {
     QTest::addColumn<bool>("withHelp");
     QTest::addColumn<QList<int>>("paintOrder"); // 0 settings, 1 calibration, 2 options
@@ -545,7 +545,7 @@ void tst_TBoardHighlight::typeMenusKeepTheirOrder_data()
     QTest::newRow("no help: settings first") << false << QList<int>{0, 2, 1};
 }
 
-void tst_TBoardHighlight::typeMenusKeepTheirOrder()
+void tst_TBoardHighlight::shouldKeepTheTypeMenusInTheirOrder()
 {
     QFETCH(bool, withHelp);
     QFETCH(QList<int>, paintOrder);
@@ -568,7 +568,7 @@ void tst_TBoardHighlight::typeMenusKeepTheirOrder()
     QCOMPARE(board.topItem(QStringLiteral("&Options"))->item(0)->name(), QStringLiteral("Relays1"));
 }
 
-void tst_TBoardHighlight::menuNames_data()
+void tst_TBoardHighlight::shouldNameTheMenusFreely_data()
 {
     QTest::addColumn<QString>("taken");
     QTest::addColumn<QString>("title");
@@ -584,7 +584,7 @@ void tst_TBoardHighlight::menuNames_data()
                                                  << QStringLiteral("Settings1") << QStringLiteral("Port1");
 }
 
-void tst_TBoardHighlight::menuNames()
+void tst_TBoardHighlight::shouldNameTheMenusFreely()
 {
     QFETCH(QString, taken);
     QFETCH(QString, title);
@@ -603,7 +603,7 @@ void tst_TBoardHighlight::menuNames()
     QCOMPARE(settings->item(0)->caption(), title);
 }
 
-void tst_TBoardHighlight::sameTitleOfTwoTypesGivesTwoItems()
+void tst_TBoardHighlight::shouldGiveTwoItemsForTheSameTitleOfTwoTypes()
 {
     ProductBoard board;
     board.addCircle(QStringLiteral("Opt"), QRect(0, 200, 30, 30), QStringLiteral("&High Level"), nullptr,
@@ -614,7 +614,7 @@ void tst_TBoardHighlight::sameTitleOfTwoTypesGivesTwoItems()
     QCOMPARE(board.topItem(QStringLiteral("&Options"))->item(0)->name(), QStringLiteral("HighLevel2"));
 }
 
-void tst_TBoardHighlight::emptyTitleCreatesAnEmptyTypeMenu()
+void tst_TBoardHighlight::shouldCreateAnEmptyTypeMenuForAnEmptyTitle()
 {
     ProductBoard board;
     TBoardHighlight *nameless = board.addCircle(QStringLiteral("Nameless"), QRect(0, 200, 30, 30), QString(),
@@ -625,7 +625,7 @@ void tst_TBoardHighlight::emptyTitleCreatesAnEmptyTypeMenu()
 }
 
 // Captions are compared exactly: a look-alike top-level item is not the type menu.
-void tst_TBoardHighlight::lookAlikeTypeMenuIsNotUsed()
+void tst_TBoardHighlight::shouldNotUseALookAlikeTypeMenu()
 {
     ProductBoard board;
     TMenuItem *lookAlike = board.addMenu(QStringLiteral("Lookalike"), QStringLiteral("&settings"));
@@ -634,7 +634,7 @@ void tst_TBoardHighlight::lookAlikeTypeMenuIsNotUsed()
     QCOMPARE(board.barCaptions(), (QStringList{"&File", "&Settings", "&Help", "&settings"}));
 }
 
-void tst_TBoardHighlight::withoutBoardMenuNoMenusAreMade()
+void tst_TBoardHighlight::shouldMakeNoMenusWithoutABoardMenu()
 {
     ProductBoard board;
     board.image->setMenu(nullptr);
@@ -650,7 +650,7 @@ void tst_TBoardHighlight::withoutBoardMenuNoMenusAreMade()
     QVERIFY(!loose->boardMenu());
 }
 
-void tst_TBoardHighlight::setMenuCheckedMarksTheGroupsItem()
+void tst_TBoardHighlight::shouldMarkTheGroupsItemOnSetMenuChecked()
 {
     ProductBoard board;
     board.paint();
@@ -664,7 +664,7 @@ void tst_TBoardHighlight::setMenuCheckedMarksTheGroupsItem()
 
 // The properties a description sets by name: the type by its value name, the references
 // to the panel, the first circle and the menu resolved after the whole tree is read.
-void tst_TBoardHighlight::builtFromADescription()
+void tst_TBoardHighlight::shouldBeBuiltFromADescription()
 {
     RegisterPlatformClasses();
     RegisterComponentClass<TBoardImage>();

@@ -47,25 +47,25 @@ class tst_TBoardImage : public QObject
 
 private slots:
     void initTestCase();
-    void constructorDefaults();
-    void destRect_data();
-    void destRect();
-    void paintsPictureIntoDestRect_data();
-    void paintsPictureIntoDestRect();
-    void opacity_data();
-    void opacity();
-    void autoSize();
-    void autoSizeAlignedTopFollowsOnlyTheHeight();
-    void settersRunPictureChangedOnlyOnChange_data();
-    void settersRunPictureChangedOnlyOnChange();
-    void centresOnTheFormsOuterSizeAndRecordsDesignPosition();
-    void centringCountsTheMenuBarAndFrame();
-    void withoutCenterOnFormStaysWhereItWas();
-    void failedDrawingIsReportedAndEndsDrawing();
-    void pictureFromDescriptionIsCopied();
-    void startTourMessageWithoutFirstIsIgnored();
-    void startTourMessageReachesFirstEveryTime();
-    void brokenPictureInDescriptionIsAnError();
+    void shouldStartWithTheDefaults();
+    void shouldPlaceThePictureInItsDestRect_data();
+    void shouldPlaceThePictureInItsDestRect();
+    void shouldPaintThePictureIntoTheDestRect_data();
+    void shouldPaintThePictureIntoTheDestRect();
+    void shouldBeOpaqueOnlyWhereThePictureCovers_data();
+    void shouldBeOpaqueOnlyWhereThePictureCovers();
+    void shouldAutoSizeToThePicture();
+    void shouldAutoSizeOnlyTheHeightWhenAlignedTop();
+    void shouldRunPictureChangedOnlyOnAChange_data();
+    void shouldRunPictureChangedOnlyOnAChange();
+    void shouldCentreOnTheFormsOuterSizeAndRecordTheDesignPosition();
+    void shouldCountTheMenuBarAndFrameWhenCentring();
+    void shouldStayWhereItWasWithoutCenterOnForm();
+    void shouldReportAFailedDrawingAndEndDrawing();
+    void shouldCopyThePictureFromADescription();
+    void shouldIgnoreTheStartTourMessageWithoutFirst();
+    void shouldPassTheStartTourMessageToFirstEveryTime();
+    void shouldRefuseABrokenPictureInADescription();
 };
 
 void tst_TBoardImage::initTestCase()
@@ -74,7 +74,7 @@ void tst_TBoardImage::initTestCase()
     RegisterComponentClass<TBoardImage>();
 }
 
-void tst_TBoardImage::constructorDefaults()
+void tst_TBoardImage::shouldStartWithTheDefaults()
 {
     TBoardImage image;
     QCOMPARE(image.size(), QSize(105, 105));
@@ -89,7 +89,7 @@ void tst_TBoardImage::constructorDefaults()
     QVERIFY(!image.opaque());
 }
 
-void tst_TBoardImage::destRect_data()
+void tst_TBoardImage::shouldPlaceThePictureInItsDestRect_data()
 {
     QTest::addColumn<bool>("stretch");
     QTest::addColumn<bool>("center");
@@ -106,7 +106,7 @@ void tst_TBoardImage::destRect_data()
         << false << false << QSize(100, 100) << QSize(40, 30) << QRect(0, 0, 40, 30);
 }
 
-void tst_TBoardImage::destRect()
+void tst_TBoardImage::shouldPlaceThePictureInItsDestRect()
 {
     QFETCH(bool, stretch);
     QFETCH(bool, center);
@@ -125,7 +125,7 @@ void tst_TBoardImage::destRect()
 
 // What the board paints is the picture in DestRect over the panel's colour, and the same
 // image reaches the screen.
-void tst_TBoardImage::paintsPictureIntoDestRect_data()
+void tst_TBoardImage::shouldPaintThePictureIntoTheDestRect_data()
 {
     QTest::addColumn<bool>("stretch");
     QTest::addColumn<bool>("center");
@@ -134,7 +134,7 @@ void tst_TBoardImage::paintsPictureIntoDestRect_data()
     QTest::newRow("top-left") << false << false;
 }
 
-void tst_TBoardImage::paintsPictureIntoDestRect()
+void tst_TBoardImage::shouldPaintThePictureIntoTheDestRect()
 {
     QFETCH(bool, stretch);
     QFETCH(bool, center);
@@ -164,7 +164,7 @@ void tst_TBoardImage::paintsPictureIntoDestRect()
     QCOMPARE(image->grab().toImage().convertToFormat(QImage::Format_RGB32), painted);
 }
 
-void tst_TBoardImage::opacity_data()
+void tst_TBoardImage::shouldBeOpaqueOnlyWhereThePictureCovers_data()
 {
     QTest::addColumn<bool>("stretch");
     QTest::addColumn<QSize>("picture");
@@ -176,7 +176,7 @@ void tst_TBoardImage::opacity_data()
     QTest::newRow("transparent graphic never opaque") << true << QSize(100, 100) << true << false;
 }
 
-void tst_TBoardImage::opacity()
+void tst_TBoardImage::shouldBeOpaqueOnlyWhereThePictureCovers()
 {
     QFETCH(bool, stretch);
     QFETCH(QSize, picture);
@@ -194,7 +194,7 @@ void tst_TBoardImage::opacity()
     QVERIFY(!image.opaque());
 }
 
-void tst_TBoardImage::autoSize()
+void tst_TBoardImage::shouldAutoSizeToThePicture()
 {
     TBoardImage image;
     image.setPicture(bitmapPicture(solidImage(40, 30, Qt::red)));
@@ -210,7 +210,7 @@ void tst_TBoardImage::autoSize()
     QCOMPARE(image.size(), QSize(60, 20));
 }
 
-void tst_TBoardImage::autoSizeAlignedTopFollowsOnlyTheHeight()
+void tst_TBoardImage::shouldAutoSizeOnlyTheHeightWhenAlignedTop()
 {
     QWidget parent;
     parent.resize(300, 200);
@@ -223,7 +223,7 @@ void tst_TBoardImage::autoSizeAlignedTopFollowsOnlyTheHeight()
 
 // Each drawing setter re-runs PictureChanged on a change only; with AutoSize on that shows
 // as the control taking the picture's size again.
-void tst_TBoardImage::settersRunPictureChangedOnlyOnChange_data()
+void tst_TBoardImage::shouldRunPictureChangedOnlyOnAChange_data()
 {
     QTest::addColumn<QByteArray>("property");
     QTest::newRow("Stretch") << QByteArray("Stretch");
@@ -232,7 +232,7 @@ void tst_TBoardImage::settersRunPictureChangedOnlyOnChange_data()
     QTest::newRow("Transparent") << QByteArray("Transparent");
 }
 
-void tst_TBoardImage::settersRunPictureChangedOnlyOnChange()
+void tst_TBoardImage::shouldRunPictureChangedOnlyOnAChange()
 {
     QFETCH(QByteArray, property);
     TBoardImage image;
@@ -245,7 +245,7 @@ void tst_TBoardImage::settersRunPictureChangedOnlyOnChange()
     QCOMPARE(image.size(), QSize(40, 30));
 }
 
-void tst_TBoardImage::centresOnTheFormsOuterSizeAndRecordsDesignPosition()
+void tst_TBoardImage::shouldCentreOnTheFormsOuterSizeAndRecordTheDesignPosition()
 {
     TForm form;
     form.setOuterSize(812, 600);
@@ -270,7 +270,7 @@ void tst_TBoardImage::centresOnTheFormsOuterSizeAndRecordsDesignPosition()
     QCOMPARE(image->designTop(), 242);
 }
 
-void tst_TBoardImage::centringCountsTheMenuBarAndFrame()
+void tst_TBoardImage::shouldCountTheMenuBarAndFrameWhenCentring()
 {
     TForm form;
     auto *menu = new TMainMenu(&form);
@@ -293,7 +293,7 @@ void tst_TBoardImage::centringCountsTheMenuBarAndFrame()
     QVERIFY(Top(image) != Div(form.clientHeight() - 300, 2));
 }
 
-void tst_TBoardImage::withoutCenterOnFormStaysWhereItWas()
+void tst_TBoardImage::shouldStayWhereItWasWithoutCenterOnForm()
 {
     TForm form;
     form.setOuterSize(812, 600);
@@ -308,7 +308,7 @@ void tst_TBoardImage::withoutCenterOnFormStaysWhereItWas()
     QCOMPARE(image->designTop(), 242);
 }
 
-void tst_TBoardImage::failedDrawingIsReportedAndEndsDrawing()
+void tst_TBoardImage::shouldReportAFailedDrawingAndEndDrawing()
 {
     QStringList shown;
     Application::instance()->setMessageBoxFunction([&](const QString &text, const QString &, unsigned) {
@@ -324,7 +324,7 @@ void tst_TBoardImage::failedDrawingIsReportedAndEndsDrawing()
     QVERIFY(shown.first().contains(QLatin1String("cannot draw")));
 }
 
-void tst_TBoardImage::pictureFromDescriptionIsCopied()
+void tst_TBoardImage::shouldCopyThePictureFromADescription()
 {
     const QImage source = quadrantImage(30, 20);
     const QByteArray png = pngBytes(source);
@@ -355,7 +355,7 @@ void tst_TBoardImage::pictureFromDescriptionIsCopied()
     QVERIFY(image->pictureValue().get() == image->picture());
 }
 
-void tst_TBoardImage::startTourMessageWithoutFirstIsIgnored()
+void tst_TBoardImage::shouldIgnoreTheStartTourMessageWithoutFirst()
 {
     TBoardImage image;
     auto *circle = new TBoardHighlight(&image);
@@ -365,7 +365,7 @@ void tst_TBoardImage::startTourMessageWithoutFirstIsIgnored()
 }
 
 // Each message hands First an entry, a click and a leave, in that order.
-void tst_TBoardImage::startTourMessageReachesFirstEveryTime()
+void tst_TBoardImage::shouldPassTheStartTourMessageToFirstEveryTime()
 {
     TBoardImage image;
     auto *other = new TBoardHighlight(&image);
@@ -388,7 +388,7 @@ void tst_TBoardImage::startTourMessageReachesFirstEveryTime()
     QCOMPARE(litAtClick.size(), 2);
 }
 
-void tst_TBoardImage::brokenPictureInDescriptionIsAnError()
+void tst_TBoardImage::shouldRefuseABrokenPictureInADescription()
 {
     const QByteArray text = "object Form1 TForm\n"
                             "  object Board TBoardImage\n"

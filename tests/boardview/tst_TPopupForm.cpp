@@ -69,46 +69,46 @@ class tst_TPopupForm : public QObject
 private slots:
     void initTestCase();
     void init();
-    void geometry_data();
-    void geometry();
-    void buildSettings();
-    void growsWithItsWindow();
-    void withoutPanel();
-    void smallPanelEnlargesToTheMinimum();
-    void placement_data();
-    void placement();
-    void hoverOpensAndLeavingToThePhotoCloses();
-    void menuOverTheRestingPointerLeavesTheHoverAlone_data();
-    void menuOverTheRestingPointerLeavesTheHoverAlone();
-    void entryWithThePointerElsewhereIsIgnored();
-    void movedFromUnderThePointerCloses_data();
-    void movedFromUnderThePointerCloses();
-    void entryElsewhereClosesAPopupThatHeardNoLeave();
-    void movingIntoThePopupPinsUntilThePointerLeavesIt();
-    void leavingOverTheFrameClosesOnceThePointerIsOut_data();
-    void leavingOverTheFrameClosesOnceThePointerIsOut();
-    void returningFromTheFrameKeepsThePopup();
-    void minimisedPopupClosesAndComesBackRestored();
-    void popupMinimisedWithTheMainWindowStaysOpen_data();
-    void popupMinimisedWithTheMainWindowStaysOpen();
-    void shownAgainBecomesTheActiveWindow();
-    void clickPinsAndThePopupSurvivesLeaving();
-    void closeBoxActsLikeDone();
-    void shownAgainKeepsPlaceAndSize();
-    void secondLinkedCircleEnteredFirstHoldsThePopup();
-    void anotherWindowOfTheSameCaptionAndTagBlocksThePopup();
-    void activationLightsTheGroupBrighter();
-    void panelGetsTheFocusOnceBuilt();
-    void tourWalksTheTypeMenu();
-    void singleItemTourClosesAndReopens();
-    void withoutMenuPreviousAndNextDoNothing();
-    void titleMissingFromTheMenuKeepsThePopupOpen();
-    void menuItemOpensPinsAndCloses();
-    void menuItemPinsAPopupOpenedByHover();
-    void clickAfterTheMenuClosedThePopupPinsNothing();
-    void productItemIsBoundToTheFirstCircle();
-    void menuChosenWithTheKeyboard();
-    void circleFreesItsPopupAndThePanelInIt();
+    void shouldLayOutAroundItsPanel_data();
+    void shouldLayOutAroundItsPanel();
+    void shouldBuildItsSettings();
+    void shouldGrowWithItsWindow();
+    void shouldOpenWithoutAPanel();
+    void shouldEnlargeASmallPanelToTheMinimum();
+    void shouldOpenWhereItsPanelSat_data();
+    void shouldOpenWhereItsPanelSat();
+    void shouldOpenOnHoverAndCloseOnLeavingToThePhoto();
+    void shouldLeaveTheHoverAloneForAMenuOverTheRestingPointer_data();
+    void shouldLeaveTheHoverAloneForAMenuOverTheRestingPointer();
+    void shouldIgnoreAnEntryWithThePointerElsewhere();
+    void shouldCloseWhenMovedFromUnderThePointer_data();
+    void shouldCloseWhenMovedFromUnderThePointer();
+    void shouldCloseOnAnEntryElsewhereWhenItHeardNoLeave();
+    void shouldPinWhileThePointerIsInThePopup();
+    void shouldCloseOnceThePointerIsOutWhenLeavingOverTheFrame_data();
+    void shouldCloseOnceThePointerIsOutWhenLeavingOverTheFrame();
+    void shouldStayOpenWhenThePointerReturnsFromTheFrame();
+    void shouldCloseWhenMinimisedAndComeBackRestored();
+    void shouldStayOpenWhenMinimisedWithTheMainWindow_data();
+    void shouldStayOpenWhenMinimisedWithTheMainWindow();
+    void shouldBecomeTheActiveWindowWhenShownAgain();
+    void shouldPinOnAClickAndSurviveLeaving();
+    void shouldActLikeDoneOnTheCloseBox();
+    void shouldKeepPlaceAndSizeWhenShownAgain();
+    void shouldHoldThePopupWhenASecondLinkedCircleIsEnteredFirst();
+    void shouldNotOpenOverAnotherWindowOfTheSameCaptionAndTag();
+    void shouldLightTheGroupBrighterWhenActive();
+    void shouldFocusThePanelOnceBuilt();
+    void shouldWalkTheTypeMenuOnATour();
+    void shouldCloseAndReopenOnASingleItemTour();
+    void shouldDoNothingOnPreviousAndNextWithoutAMenu();
+    void shouldStayOpenWhenItsTitleIsMissingFromTheMenu();
+    void shouldOpenPinAndCloseFromItsMenuItem();
+    void shouldPinAPopupOpenedByHoverFromItsMenuItem();
+    void shouldPinNothingOnAClickAfterTheMenuClosedThePopup();
+    void shouldBindTheProductItemToTheFirstCircle();
+    void shouldOpenFromAMenuChosenWithTheKeyboard();
+    void shouldBeFreedWithItsCircleAndThePanelInIt();
 };
 
 void tst_TPopupForm::initTestCase()
@@ -121,7 +121,7 @@ void tst_TPopupForm::init()
     pointer = QPoint(-1000, -1000);
 }
 
-void tst_TPopupForm::geometry_data()
+void tst_TPopupForm::shouldLayOutAroundItsPanel_data()
 {
     QTest::addColumn<QSize>("panel");
     QTest::addColumn<int>("memoHeight");
@@ -141,7 +141,7 @@ void tst_TPopupForm::geometry_data()
                                                       << 195;
 }
 
-void tst_TPopupForm::geometry()
+void tst_TPopupForm::shouldLayOutAroundItsPanel()
 {
     QFETCH(QSize, panel);
     QFETCH(int, memoHeight);
@@ -169,7 +169,7 @@ void tst_TPopupForm::geometry()
     QCOMPARE(popup->minimumSize(), popup->size());
 }
 
-void tst_TPopupForm::buildSettings()
+void tst_TPopupForm::shouldBuildItsSettings()
 {
     ProductBoard board;
     NotifyEvent activate = [](QObject *) {};
@@ -201,7 +201,7 @@ void tst_TPopupForm::buildSettings()
 }
 
 // Enlarging the popup grows the memo and keeps the buttons and status bar at the bottom.
-void tst_TPopupForm::growsWithItsWindow()
+void tst_TPopupForm::shouldGrowWithItsWindow()
 {
     ProductBoard board;
     board.paint();
@@ -218,7 +218,7 @@ void tst_TPopupForm::growsWithItsWindow()
     QCOMPARE(board.pullPanel->geometry(), QRect(0, 0, 217, 105));
 }
 
-void tst_TPopupForm::withoutPanel()
+void tst_TPopupForm::shouldOpenWithoutAPanel()
 {
     ProductBoard board;
     board.high->setRadioPanel(nullptr);
@@ -233,7 +233,7 @@ void tst_TPopupForm::withoutPanel()
     QCOMPARE(popup->focusWidget(), button(popup, "DoneButton"));
 }
 
-void tst_TPopupForm::smallPanelEnlargesToTheMinimum()
+void tst_TPopupForm::shouldEnlargeASmallPanelToTheMinimum()
 {
     ProductBoard board;
     SetBounds(board.highPanel, 536, 24, 100, 40);
@@ -247,7 +247,7 @@ void tst_TPopupForm::smallPanelEnlargesToTheMinimum()
 
 // The popup opens where its panel sat on the window, shifted as far as the board image has
 // moved since its first paint, and is pulled back onto the screen once.
-void tst_TPopupForm::placement_data()
+void tst_TPopupForm::shouldOpenWhereItsPanelSat_data()
 {
     const QSize screen = Application::instance()->screenSize();
     QTest::addColumn<QPoint>("imageNow");
@@ -265,7 +265,7 @@ void tst_TPopupForm::placement_data()
                                                            << QPoint(-14, 6);
 }
 
-void tst_TPopupForm::placement()
+void tst_TPopupForm::shouldOpenWhereItsPanelSat()
 {
     QFETCH(QPoint, imageNow);
     QFETCH(int, panelWidth);
@@ -284,7 +284,7 @@ void tst_TPopupForm::placement()
 
 // ---- the states of a group's popup
 
-void tst_TPopupForm::hoverOpensAndLeavingToThePhotoCloses()
+void tst_TPopupForm::shouldOpenOnHoverAndCloseOnLeavingToThePhoto()
 {
     ProductBoard board;
     board.paint();
@@ -312,7 +312,7 @@ void tst_TPopupForm::hoverOpensAndLeavingToThePhotoCloses()
 // entry back, and then no leave when the pointer goes: the circle is left once the pointer is
 // out of it, and the next entry is the user's, even when the pointer is back before the
 // circle looks at it again (a motion out of the circle tells it at once).
-void tst_TPopupForm::menuOverTheRestingPointerLeavesTheHoverAlone_data()
+void tst_TPopupForm::shouldLeaveTheHoverAloneForAMenuOverTheRestingPointer_data()
 {
     QTest::addColumn<int>("end");
     QTest::newRow("pointer still on the circle") << int(EntryGivenBack);
@@ -321,7 +321,7 @@ void tst_TPopupForm::menuOverTheRestingPointerLeavesTheHoverAlone_data()
     QTest::newRow("no entry given back, pointer out and back at once") << int(OutAndBackAtOnce);
 }
 
-void tst_TPopupForm::menuOverTheRestingPointerLeavesTheHoverAlone()
+void tst_TPopupForm::shouldLeaveTheHoverAloneForAMenuOverTheRestingPointer()
 {
     QFETCH(int, end);
     ProductBoard board;
@@ -383,7 +383,7 @@ void tst_TPopupForm::menuOverTheRestingPointerLeavesTheHoverAlone()
 
 // When a window closes over another part of the main window, Qt can pass an entry on to
 // the widget it last had under the pointer: no circle opens for a pointer elsewhere.
-void tst_TPopupForm::entryWithThePointerElsewhereIsIgnored()
+void tst_TPopupForm::shouldIgnoreAnEntryWithThePointerElsewhere()
 {
     ProductBoard board;
     board.paint();
@@ -397,14 +397,14 @@ void tst_TPopupForm::entryWithThePointerElsewhereIsIgnored()
 
 // A window manager that moves the popup from under the resting pointer tells Qt the new
 // place only after the leave: the popup looks again, and closes once the pointer is out.
-void tst_TPopupForm::movedFromUnderThePointerCloses_data()
+void tst_TPopupForm::shouldCloseWhenMovedFromUnderThePointer_data()
 {
     QTest::addColumn<bool>("onCircle");
     QTest::newRow("pointer left on the photo") << false;
     QTest::newRow("pointer left on the circle, entered again") << true;
 }
 
-void tst_TPopupForm::movedFromUnderThePointerCloses()
+void tst_TPopupForm::shouldCloseWhenMovedFromUnderThePointer()
 {
     QFETCH(bool, onCircle);
     ProductBoard board;
@@ -441,7 +441,7 @@ void tst_TPopupForm::movedFromUnderThePointerCloses()
 // Qt can lose track of the pointer in a popup when another window is shown or activated,
 // and give the popup no leave when the pointer goes: an entry heard in another window's
 // control shows it has gone.
-void tst_TPopupForm::entryElsewhereClosesAPopupThatHeardNoLeave()
+void tst_TPopupForm::shouldCloseOnAnEntryElsewhereWhenItHeardNoLeave()
 {
     ProductBoard board;
     QVERIFY(board.showPainted());
@@ -459,7 +459,7 @@ void tst_TPopupForm::entryElsewhereClosesAPopupThatHeardNoLeave()
     QVERIFY(other->lit());
 }
 
-void tst_TPopupForm::movingIntoThePopupPinsUntilThePointerLeavesIt()
+void tst_TPopupForm::shouldPinWhileThePointerIsInThePopup()
 {
     ProductBoard board;
     board.paint();
@@ -494,7 +494,7 @@ void tst_TPopupForm::movingIntoThePopupPinsUntilThePointerLeavesIt()
 
 // The caption bar and borders belong to the window manager: the popup hears the pointer
 // leave its client area for them, and nothing when it goes on from there.
-void tst_TPopupForm::leavingOverTheFrameClosesOnceThePointerIsOut_data()
+void tst_TPopupForm::shouldCloseOnceThePointerIsOutWhenLeavingOverTheFrame_data()
 {
     QTest::addColumn<Qt::Edge>("edge");
     QTest::newRow("caption bar") << Qt::TopEdge;
@@ -502,7 +502,7 @@ void tst_TPopupForm::leavingOverTheFrameClosesOnceThePointerIsOut_data()
     QTest::newRow("bottom border") << Qt::BottomEdge;
 }
 
-void tst_TPopupForm::leavingOverTheFrameClosesOnceThePointerIsOut()
+void tst_TPopupForm::shouldCloseOnceThePointerIsOutWhenLeavingOverTheFrame()
 {
     QFETCH(Qt::Edge, edge);
     ProductBoard board;
@@ -534,7 +534,7 @@ void tst_TPopupForm::leavingOverTheFrameClosesOnceThePointerIsOut()
 }
 
 // Back from the frame into the client area, the popup stays, and stops looking.
-void tst_TPopupForm::returningFromTheFrameKeepsThePopup()
+void tst_TPopupForm::shouldStayOpenWhenThePointerReturnsFromTheFrame()
 {
     ProductBoard board;
     board.paint();
@@ -554,7 +554,7 @@ void tst_TPopupForm::returningFromTheFrameKeepsThePopup()
 
 // Minimised on its own, the popup is off the screen: it closes as by its close box, and the
 // next showing brings it back as a normal, active window.
-void tst_TPopupForm::minimisedPopupClosesAndComesBackRestored()
+void tst_TPopupForm::shouldCloseWhenMinimisedAndComeBackRestored()
 {
     ProductBoard board;
     QVERIFY(board.showPainted());
@@ -579,14 +579,14 @@ void tst_TPopupForm::minimisedPopupClosesAndComesBackRestored()
 // Minimised with the main window, the popup stays open for when the main window returns.
 // A window manager minimises the group one window after another and may restore the main
 // window before the program hears the popup's minimising: still the group's.
-void tst_TPopupForm::popupMinimisedWithTheMainWindowStaysOpen_data()
+void tst_TPopupForm::shouldStayOpenWhenMinimisedWithTheMainWindow_data()
 {
     QTest::addColumn<bool>("mainRestoredFirst");
     QTest::newRow("main window still minimised") << false;
     QTest::newRow("main window restored first") << true;
 }
 
-void tst_TPopupForm::popupMinimisedWithTheMainWindowStaysOpen()
+void tst_TPopupForm::shouldStayOpenWhenMinimisedWithTheMainWindow()
 {
     QFETCH(bool, mainRestoredFirst);
     ProductBoard board;
@@ -607,7 +607,7 @@ void tst_TPopupForm::popupMinimisedWithTheMainWindowStaysOpen()
 }
 
 // Shown again after it was closed, the popup is the active window, so the group glows.
-void tst_TPopupForm::shownAgainBecomesTheActiveWindow()
+void tst_TPopupForm::shouldBecomeTheActiveWindowWhenShownAgain()
 {
     ProductBoard board;
     QVERIFY(board.showPainted());
@@ -626,7 +626,7 @@ void tst_TPopupForm::shownAgainBecomesTheActiveWindow()
     QCOMPARE(&circle->shownImage(), &circle->glowImage());
 }
 
-void tst_TPopupForm::clickPinsAndThePopupSurvivesLeaving()
+void tst_TPopupForm::shouldPinOnAClickAndSurviveLeaving()
 {
     ProductBoard board;
     board.paint();
@@ -657,7 +657,7 @@ void tst_TPopupForm::clickPinsAndThePopupSurvivesLeaving()
     QCOMPARE(shown.copy(circle->geometry()), circle->restImage());
 }
 
-void tst_TPopupForm::closeBoxActsLikeDone()
+void tst_TPopupForm::shouldActLikeDoneOnTheCloseBox()
 {
     ProductBoard board;
     board.paint();
@@ -673,7 +673,7 @@ void tst_TPopupForm::closeBoxActsLikeDone()
 
 // A popup shown again keeps the place and size the user gave it, is not placed or focused
 // again, and its holder is not pinned any more.
-void tst_TPopupForm::shownAgainKeepsPlaceAndSize()
+void tst_TPopupForm::shouldKeepPlaceAndSizeWhenShownAgain()
 {
     ProductBoard board;
     board.paint();
@@ -698,7 +698,7 @@ void tst_TPopupForm::shownAgainKeepsPlaceAndSize()
 }
 
 // The circle entered first builds and holds the group's popup; its buttons act for it.
-void tst_TPopupForm::secondLinkedCircleEnteredFirstHoldsThePopup()
+void tst_TPopupForm::shouldHoldThePopupWhenASecondLinkedCircleIsEnteredFirst()
 {
     ProductBoard board;
     board.paint();
@@ -723,7 +723,7 @@ void tst_TPopupForm::secondLinkedCircleEnteredFirstHoldsThePopup()
     QVERIFY(board.high->pinned());
 }
 
-void tst_TPopupForm::anotherWindowOfTheSameCaptionAndTagBlocksThePopup()
+void tst_TPopupForm::shouldNotOpenOverAnotherWindowOfTheSameCaptionAndTag()
 {
     ProductBoard board;
     TForm stranger(board.form);
@@ -743,7 +743,7 @@ void tst_TPopupForm::anotherWindowOfTheSameCaptionAndTagBlocksThePopup()
 
 // ---- activation and focus
 
-void tst_TPopupForm::activationLightsTheGroupBrighter()
+void tst_TPopupForm::shouldLightTheGroupBrighterWhenActive()
 {
     ProductBoard board;
     QList<QPair<QString, QObject *>> events;
@@ -783,7 +783,7 @@ void tst_TPopupForm::activationLightsTheGroupBrighter()
     QCOMPARE(&board.pull.at(0)->shownImage(), &board.pull.at(0)->restImage());
 }
 
-void tst_TPopupForm::panelGetsTheFocusOnceBuilt()
+void tst_TPopupForm::shouldFocusThePanelOnceBuilt()
 {
     ProductBoard board;
     QList<QObject *> entered;
@@ -805,7 +805,7 @@ void tst_TPopupForm::panelGetsTheFocusOnceBuilt()
 
 // ---- the tour
 
-void tst_TPopupForm::tourWalksTheTypeMenu()
+void tst_TPopupForm::shouldWalkTheTypeMenuOnATour()
 {
     ProductBoard board;
     board.paint();
@@ -848,7 +848,7 @@ void tst_TPopupForm::tourWalksTheTypeMenu()
     QVERIFY(pull->isVisible());
 }
 
-void tst_TPopupForm::singleItemTourClosesAndReopens()
+void tst_TPopupForm::shouldCloseAndReopenOnASingleItemTour()
 {
     ProductBoard board;
     delete board.high;
@@ -863,7 +863,7 @@ void tst_TPopupForm::singleItemTourClosesAndReopens()
     QVERIFY(board.topItem(QStringLiteral("&Settings"))->item(0)->checked());
 }
 
-void tst_TPopupForm::withoutMenuPreviousAndNextDoNothing()
+void tst_TPopupForm::shouldDoNothingOnPreviousAndNextWithoutAMenu()
 {
     ProductBoard board;
     board.image->setMenu(nullptr);
@@ -876,7 +876,7 @@ void tst_TPopupForm::withoutMenuPreviousAndNextDoNothing()
     QVERIFY(!board.high->popup());
 }
 
-void tst_TPopupForm::titleMissingFromTheMenuKeepsThePopupOpen()
+void tst_TPopupForm::shouldStayOpenWhenItsTitleIsMissingFromTheMenu()
 {
     ProductBoard board;
     board.paint();
@@ -891,7 +891,7 @@ void tst_TPopupForm::titleMissingFromTheMenuKeepsThePopupOpen()
 
 // ---- the menu items
 
-void tst_TPopupForm::menuItemOpensPinsAndCloses()
+void tst_TPopupForm::shouldOpenPinAndCloseFromItsMenuItem()
 {
     ProductBoard board;
     board.paint();
@@ -914,7 +914,7 @@ void tst_TPopupForm::menuItemOpensPinsAndCloses()
     QVERIFY(item->checked());
 }
 
-void tst_TPopupForm::menuItemPinsAPopupOpenedByHover()
+void tst_TPopupForm::shouldPinAPopupOpenedByHoverFromItsMenuItem()
 {
     ProductBoard board;
     board.paint();
@@ -936,7 +936,7 @@ void tst_TPopupForm::menuItemPinsAPopupOpenedByHover()
 // The pointer rests on a circle while its popup is closed from the keyboard's menu choice;
 // a click there finds no popup on screen to pin. Checking the item would leave a check mark
 // on a hidden popup, and the next choice of the item would only "close" it again.
-void tst_TPopupForm::clickAfterTheMenuClosedThePopupPinsNothing()
+void tst_TPopupForm::shouldPinNothingOnAClickAfterTheMenuClosedThePopup()
 {
     ProductBoard board;
     board.paint();
@@ -959,7 +959,7 @@ void tst_TPopupForm::clickAfterTheMenuClosedThePopupPinsNothing()
     QVERIFY(circle->pinned());
 }
 
-void tst_TPopupForm::productItemIsBoundToTheFirstCircle()
+void tst_TPopupForm::shouldBindTheProductItemToTheFirstCircle()
 {
     ProductBoard board;
     board.paint();
@@ -968,7 +968,7 @@ void tst_TPopupForm::productItemIsBoundToTheFirstCircle()
     QCOMPARE(popupOf(board.pull), board.pull.first()->popup());
 }
 
-void tst_TPopupForm::menuChosenWithTheKeyboard()
+void tst_TPopupForm::shouldOpenFromAMenuChosenWithTheKeyboard()
 {
     ProductBoard board;
     board.form->show();
@@ -1001,7 +1001,7 @@ void tst_TPopupForm::menuChosenWithTheKeyboard()
 
 // ---- lifetime
 
-void tst_TPopupForm::circleFreesItsPopupAndThePanelInIt()
+void tst_TPopupForm::shouldBeFreedWithItsCircleAndThePanelInIt()
 {
     ProductBoard board;
     board.paint();
