@@ -37,14 +37,14 @@ class TestJumperAccessible : public QObject
 private slots:
     void init();
     void cleanup();
-    void twoPinJumperIsACheckBoxNamedByItsLabel_data();
-    void twoPinJumperIsACheckBoxNamedByItsLabel();
-    void threePinJumperNamesThePinsItsCapJoins_data();
-    void threePinJumperNamesThePinsItsCapJoins();
-    void labelBesideIsTheNearestOverlappingOne_data();
-    void labelBesideIsTheNearestOverlappingOne();
-    void labelOnAnotherParentIsNotBesideIt();
-    void pressActionClicksLikeTheMouse();
+    void shouldPresentATwoPinJumperAsACheckBoxNamedByItsLabel_data();
+    void shouldPresentATwoPinJumperAsACheckBoxNamedByItsLabel();
+    void shouldNameThePinsAThreePinJumpersCapJoins_data();
+    void shouldNameThePinsAThreePinJumpersCapJoins();
+    void shouldTakeTheNearestOverlappingLabelAsTheOneBeside_data();
+    void shouldTakeTheNearestOverlappingLabelAsTheOneBeside();
+    void shouldNotTakeALabelOnAnotherParentAsBesideIt();
+    void shouldClickLikeTheMouseOnThePressAction();
 
 private:
     // A radio panel as the description builds it: the jumpers and labels are its children.
@@ -97,7 +97,7 @@ void TestJumperAccessible::cleanup()
     panel.reset();
 }
 
-void TestJumperAccessible::twoPinJumperIsACheckBoxNamedByItsLabel_data()
+void TestJumperAccessible::shouldPresentATwoPinJumperAsACheckBoxNamedByItsLabel_data()
 {
     QTest::addColumn<bool>("closed");
     QTest::addColumn<QString>("name");
@@ -106,7 +106,7 @@ void TestJumperAccessible::twoPinJumperIsACheckBoxNamedByItsLabel_data()
     QTest::newRow("closed") << true << "2.5V: closed" << "Two-pin jumper, closed. A click opens it.";
 }
 
-void TestJumperAccessible::twoPinJumperIsACheckBoxNamedByItsLabel()
+void TestJumperAccessible::shouldPresentATwoPinJumperAsACheckBoxNamedByItsLabel()
 {
     QFETCH(bool, closed);
     QFETCH(QString, name);
@@ -128,7 +128,7 @@ void TestJumperAccessible::twoPinJumperIsACheckBoxNamedByItsLabel()
 
 // The words name the pins where the cap shows on screen, whichever way the drawing is
 // turned: checked against the painted picture, not against a second table.
-void TestJumperAccessible::threePinJumperNamesThePinsItsCapJoins_data()
+void TestJumperAccessible::shouldNameThePinsAThreePinJumpersCapJoins_data()
 {
     QTest::addColumn<TJumperState>("state");
     QTest::addColumn<TOrientationType>("orientation");
@@ -145,7 +145,7 @@ void TestJumperAccessible::threePinJumperNamesThePinsItsCapJoins_data()
     QTest::newRow("right, turned right") << jsRight << otRight << "cap on the middle and bottom pins" << "bottom";
 }
 
-void TestJumperAccessible::threePinJumperNamesThePinsItsCapJoins()
+void TestJumperAccessible::shouldNameThePinsAThreePinJumpersCapJoins()
 {
     QFETCH(TJumperState, state);
     QFETCH(TOrientationType, orientation);
@@ -166,7 +166,7 @@ void TestJumperAccessible::threePinJumperNamesThePinsItsCapJoins()
              QStringLiteral("Three-pin jumper, %1. A click moves the cap on.").arg(words));
 }
 
-void TestJumperAccessible::labelBesideIsTheNearestOverlappingOne_data()
+void TestJumperAccessible::shouldTakeTheNearestOverlappingLabelAsTheOneBeside_data()
 {
     QTest::addColumn<QList<LabelPlace>>("labels");
     QTest::addColumn<QString>("name");
@@ -192,7 +192,7 @@ void TestJumperAccessible::labelBesideIsTheNearestOverlappingOne_data()
         << QList<LabelPlace>{{below, " "}, {QRect(60, 80, 24, 16), "text"}} << "text: open";
 }
 
-void TestJumperAccessible::labelBesideIsTheNearestOverlappingOne()
+void TestJumperAccessible::shouldTakeTheNearestOverlappingLabelAsTheOneBeside()
 {
     QFETCH(QList<LabelPlace>, labels);
     QFETCH(QString, name);
@@ -210,7 +210,7 @@ void TestJumperAccessible::labelBesideIsTheNearestOverlappingOne()
 }
 
 // A label in another panel does not name the jumper, however close it is.
-void TestJumperAccessible::labelOnAnotherParentIsNotBesideIt()
+void TestJumperAccessible::shouldNotTakeALabelOnAnotherParentAsBesideIt()
 {
     QWidget other;
     auto *jumper = new TTwoJumper(panel.get());
@@ -219,7 +219,7 @@ void TestJumperAccessible::labelOnAnotherParentIsNotBesideIt()
     QCOMPARE(accessible(jumper)->text(QAccessible::Name), QStringLiteral("open"));
 }
 
-void TestJumperAccessible::pressActionClicksLikeTheMouse()
+void TestJumperAccessible::shouldClickLikeTheMouseOnThePressAction()
 {
     auto *two = new TTwoJumper(panel.get());
     auto *three = new TThreeJumper(panel.get());

@@ -75,8 +75,8 @@ private slots:
     void shouldApplyTheRadioRule();
     void shouldRunTheRuleForARealMouseClick();
     void shouldNotRunTheRuleOnADerivedPanel();
-    void focusGoesToTheFirstControlInTabOrder_data();
-    void focusGoesToTheFirstControlInTabOrder();
+    void shouldFocusTheFirstControlInTabOrder_data();
+    void shouldFocusTheFirstControlInTabOrder();
 };
 
 void TestTRadioPanel::shouldStartWithTheDefaults()
@@ -209,7 +209,7 @@ void TestTRadioPanel::shouldNotRunTheRuleOnADerivedPanel()
 // The focus given to the panel goes on to its first control in tab order that the Tab key
 // reaches (jumper drawings and labels take no focus; a hidden or disabled box is passed
 // over), or stays with the panel when it holds none.
-void TestTRadioPanel::focusGoesToTheFirstControlInTabOrder_data()
+void TestTRadioPanel::shouldFocusTheFirstControlInTabOrder_data()
 {
     QTest::addColumn<QString>("hidden");
     QTest::addColumn<QString>("disabled");
@@ -220,7 +220,7 @@ void TestTRadioPanel::focusGoesToTheFirstControlInTabOrder_data()
     QTest::newRow("none: the panel") << "First,Second,Third" << "" << "Panel";
 }
 
-void TestTRadioPanel::focusGoesToTheFirstControlInTabOrder()
+void TestTRadioPanel::shouldFocusTheFirstControlInTabOrder()
 {
     QFETCH(QString, hidden);
     QFETCH(QString, disabled);
