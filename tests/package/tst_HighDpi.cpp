@@ -69,15 +69,15 @@ class TestHighDpi : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void layoutIsInDeviceIndependentPixels();
-    void supporterWindowsAtScale();
-    void popupsAtScale();
-    void windowsBuiltInCodeUseTheWindowFont_data();
-    void windowsBuiltInCodeUseTheWindowFont();
-    void jumpersAreScaledWithoutBlur();
-    void textGrowsWithTheFactor_data();
-    void textGrowsWithTheFactor();
-    void circlesAreScaledWithoutBlur();
+    void shouldLayOutInDeviceIndependentPixels();
+    void shouldScaleTheSupporterWindows();
+    void shouldScaleThePopups();
+    void shouldUseTheWindowFontInWindowsBuiltInCode_data();
+    void shouldUseTheWindowFontInWindowsBuiltInCode();
+    void shouldScaleTheJumpersWithoutBlur();
+    void shouldGrowTheTextWithTheFactor_data();
+    void shouldGrowTheTextWithTheFactor();
+    void shouldScaleTheCirclesWithoutBlur();
 
 private:
     TMainForm *form = nullptr;
@@ -142,7 +142,7 @@ void TestHighDpi::cleanupTestCase()
 
 // Sizes and places from the description are the same at every factor; only the device
 // pixels behind them grow.
-void TestHighDpi::layoutIsInDeviceIndependentPixels()
+void TestHighDpi::shouldLayOutInDeviceIndependentPixels()
 {
     const QPixmap picture = form->grab();
     QCOMPARE(picture.size(), (QSizeF(form->size()) * factor).toSize());
@@ -156,7 +156,7 @@ void TestHighDpi::layoutIsInDeviceIndependentPixels()
     QCOMPARE(jumper->size(), QSize(18, 34));
 }
 
-void TestHighDpi::supporterWindowsAtScale()
+void TestHighDpi::shouldScaleTheSupporterWindows()
 {
     QVERIFY(form->SetSup->HeaderLabel() && form->SetSup->HeaderLabel()->isVisible());
     form->TechnicalSupport1Click(nullptr);
@@ -168,7 +168,7 @@ void TestHighDpi::supporterWindowsAtScale()
     }
 }
 
-void TestHighDpi::popupsAtScale()
+void TestHighDpi::shouldScaleThePopups()
 {
     openAndShoot("HighHighlight", QStringLiteral("popup-high"));
     openAndShoot("PullHighlight0", QStringLiteral("popup-pull"));
@@ -176,7 +176,7 @@ void TestHighDpi::popupsAtScale()
 
 // The windows built in code speak the window font where they name none, a scalable face on
 // a denser screen; fonts they name stay as named.
-void TestHighDpi::windowsBuiltInCodeUseTheWindowFont_data()
+void TestHighDpi::shouldUseTheWindowFontInWindowsBuiltInCode_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
@@ -198,7 +198,7 @@ void TestHighDpi::windowsBuiltInCodeUseTheWindowFont_data()
     QTest::newRow("header") << "MainForm" << "HeaderLabel" << "Tahoma" << 0 << 18 << true;
 }
 
-void TestHighDpi::windowsBuiltInCodeUseTheWindowFont()
+void TestHighDpi::shouldUseTheWindowFontInWindowsBuiltInCode()
 {
     QFETCH(QString, window);
     QFETCH(QString, control);
@@ -222,7 +222,7 @@ void TestHighDpi::windowsBuiltInCodeUseTheWindowFont()
 
 // Their pixel rules are drawn in device-independent pixels; on a denser screen each such
 // pixel becomes a block of device pixels of its own colour, not a blur.
-void TestHighDpi::jumpersAreScaledWithoutBlur()
+void TestHighDpi::shouldScaleTheJumpersWithoutBlur()
 {
     // By now the panels sit in their popups.
     QList<JumperWidget *> jumpers;
@@ -243,14 +243,14 @@ void TestHighDpi::jumpersAreScaledWithoutBlur()
 // A text is as large on a dense screen as on a plain one: its ink covers about factor times
 // the device pixels in each direction. A face with fixed bitmap sizes only would be drawn at
 // the nearest of them, so the labels, menus and combo boxes would shrink and crowd.
-void TestHighDpi::textGrowsWithTheFactor_data()
+void TestHighDpi::shouldGrowTheTextWithTheFactor_data()
 {
     QTest::addColumn<QString>("label");
     QTest::newRow("jumper label") << QStringLiteral("Label1");
     QTest::newRow("pull label") << QStringLiteral("Label2");
 }
 
-void TestHighDpi::textGrowsWithTheFactor()
+void TestHighDpi::shouldGrowTheTextWithTheFactor()
 {
     QFETCH(QString, label);
     QWidget *widget = nullptr;
@@ -272,7 +272,7 @@ void TestHighDpi::textGrowsWithTheFactor()
                             .arg(plain.width()).arg(plain.height()).arg(factor)));
 }
 
-void TestHighDpi::circlesAreScaledWithoutBlur()
+void TestHighDpi::shouldScaleTheCirclesWithoutBlur()
 {
     for (TBoardHighlight *c : form->findChildren<TBoardHighlight *>()) {
         const QImage scaled = rgb32(c->grab());
