@@ -115,9 +115,9 @@ private slots:
     void initTestCase();
     void shouldResolveNamesToTheirFaces_data();
     void shouldResolveNamesToTheirFaces();
-    void windowFontIsElevenPixelMsSansSerif();
-    void boldIsBoldWithRegularSpacing_data();
-    void boldIsBoldWithRegularSpacing();
+    void shouldMakeTheWindowFontElevenPixelMsSansSerif();
+    void shouldDrawBoldBoldWithRegularSpacing_data();
+    void shouldDrawBoldBoldWithRegularSpacing();
     void shouldFallBackOnTheMachinesFacesForCharactersTheProgramLacks();
 };
 
@@ -163,7 +163,7 @@ void TestFonts::shouldResolveNamesToTheirFaces()
     QCOMPARE(info.styleName(), style);
 }
 
-void TestFonts::windowFontIsElevenPixelMsSansSerif()
+void TestFonts::shouldMakeTheWindowFontElevenPixelMsSansSerif()
 {
     const QFont font = DefaultWindowFont();
     QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
@@ -176,7 +176,7 @@ void TestFonts::windowFontIsElevenPixelMsSansSerif()
 // Every bold text the windows name, read back from the screen: clearly darker than the
 // same text in regular (stems at least 1.4 times as wide), and no wider apart (no more
 // blank columns between the letters than the regular text has).
-void TestFonts::boldIsBoldWithRegularSpacing_data()
+void TestFonts::shouldDrawBoldBoldWithRegularSpacing_data()
 {
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("points");
@@ -186,7 +186,7 @@ void TestFonts::boldIsBoldWithRegularSpacing_data()
     QTest::newRow("instructions title: Verdana 16") << "Verdana" << 16;
 }
 
-void TestFonts::boldIsBoldWithRegularSpacing()
+void TestFonts::shouldDrawBoldBoldWithRegularSpacing()
 {
     QFETCH(QString, family);
     QFETCH(int, points);

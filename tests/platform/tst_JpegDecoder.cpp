@@ -93,19 +93,19 @@ class TestJpegDecoder : public QObject
     Q_OBJECT
 
 private slots:
-    void boardPhotoHasTheFormatTheDescriptionCarries();
-    void boardPhotoDecodesWhole();
-    void boardPhotoShowsAJumperUnderEveryCircle_data();
-    void boardPhotoShowsAJumperUnderEveryCircle();
-    void greyPictureComesOutGrey();
-    void cmykPictureIsConvertedToRgb();
-    void rejectedPicturesGiveAMessage_data();
-    void rejectedPicturesGiveAMessage();
-    void infoOfPicturesDecodeRefuses();
-    void garbageNeverEndsTheProcess();
+    void shouldReadTheBoardPhotosFormatAsTheDescriptionCarriesIt();
+    void shouldDecodeTheBoardPhotoWhole();
+    void shouldShowAJumperUnderEveryCircleOfTheBoardPhoto_data();
+    void shouldShowAJumperUnderEveryCircleOfTheBoardPhoto();
+    void shouldDecodeAGreyPictureGrey();
+    void shouldConvertACmykPictureToRgb();
+    void shouldGiveAMessageForARejectedPicture_data();
+    void shouldGiveAMessageForARejectedPicture();
+    void shouldReadTheInfoOfPicturesDecodeRefuses();
+    void shouldNeverEndTheProcessOnGarbage();
 };
 
-void TestJpegDecoder::boardPhotoHasTheFormatTheDescriptionCarries()
+void TestJpegDecoder::shouldReadTheBoardPhotosFormatAsTheDescriptionCarriesIt()
 {
     JpegInfo info;
     QString error;
@@ -128,7 +128,7 @@ void TestJpegDecoder::boardPhotoHasTheFormatTheDescriptionCarries()
     QCOMPARE(qFromBigEndian<quint32>(info.iccProfile.constData()), quint32(info.iccProfile.size()));
 }
 
-void TestJpegDecoder::boardPhotoDecodesWhole()
+void TestJpegDecoder::shouldDecodeTheBoardPhotoWhole()
 {
     QString error;
     const QImage image = JpegDecoder::decode(boardPhoto(), &error);
@@ -142,7 +142,7 @@ void TestJpegDecoder::boardPhotoDecodesWhole()
 
 // The jumper headers must sit where the main window puts its circles: the photograph is
 // stretched to the 662 × 296 board control, so each circle's centre maps into it.
-void TestJpegDecoder::boardPhotoShowsAJumperUnderEveryCircle_data()
+void TestJpegDecoder::shouldShowAJumperUnderEveryCircleOfTheBoardPhoto_data()
 {
     QTest::addColumn<QRectF>("circle");
     QTest::newRow("PullHighlight0") << QRectF(128, 0, 33, 193);
@@ -153,7 +153,7 @@ void TestJpegDecoder::boardPhotoShowsAJumperUnderEveryCircle_data()
     QTest::newRow("HighHighlight") << QRectF(616, 16, 41, 25);
 }
 
-void TestJpegDecoder::boardPhotoShowsAJumperUnderEveryCircle()
+void TestJpegDecoder::shouldShowAJumperUnderEveryCircleOfTheBoardPhoto()
 {
     QFETCH(QRectF, circle);
     static const QImage image = JpegDecoder::decode(boardPhoto());
@@ -166,7 +166,7 @@ void TestJpegDecoder::boardPhotoShowsAJumperUnderEveryCircle()
     QVERIFY(luminance(image.pixel(420, 60)) > centre + 40);
 }
 
-void TestJpegDecoder::greyPictureComesOutGrey()
+void TestJpegDecoder::shouldDecodeAGreyPictureGrey()
 {
     std::vector<unsigned char> grey(16 * 8);
     for (size_t i = 0; i < grey.size(); ++i)
@@ -184,7 +184,7 @@ void TestJpegDecoder::greyPictureComesOutGrey()
 }
 
 // libjpeg marks CMYK files with an Adobe header, and such files store ink inverted.
-void TestJpegDecoder::cmykPictureIsConvertedToRgb()
+void TestJpegDecoder::shouldConvertACmykPictureToRgb()
 {
     std::vector<unsigned char> cmyk;
     for (int i = 0; i < 16 * 16; ++i) {
@@ -202,7 +202,7 @@ void TestJpegDecoder::cmykPictureIsConvertedToRgb()
     QVERIFY2(luminance(black) < 25, qPrintable(QString::number(black, 16)));
 }
 
-void TestJpegDecoder::rejectedPicturesGiveAMessage_data()
+void TestJpegDecoder::shouldGiveAMessageForARejectedPicture_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("message");
@@ -228,7 +228,7 @@ void TestJpegDecoder::rejectedPicturesGiveAMessage_data()
     QTest::newRow("too many pixels in all") << withFrameSize(photo, 16000, 16000) << "too large";
 }
 
-void TestJpegDecoder::rejectedPicturesGiveAMessage()
+void TestJpegDecoder::shouldGiveAMessageForARejectedPicture()
 {
     QFETCH(QByteArray, data);
     QFETCH(QString, message);
@@ -240,7 +240,7 @@ void TestJpegDecoder::rejectedPicturesGiveAMessage()
 
 // The header is readable even when the picture is too large to decode, so a caller can say
 // how large it claims to be; a cut-short header is not.
-void TestJpegDecoder::infoOfPicturesDecodeRefuses()
+void TestJpegDecoder::shouldReadTheInfoOfPicturesDecodeRefuses()
 {
     JpegInfo info;
     QVERIFY(JpegDecoder::readInfo(withFrameSize(boardPhoto(), 20000, 300), &info));
@@ -256,7 +256,7 @@ void TestJpegDecoder::infoOfPicturesDecodeRefuses()
 }
 
 // Whatever the bytes, the decoder returns: no exit, no crash (run under the sanitizers too).
-void TestJpegDecoder::garbageNeverEndsTheProcess()
+void TestJpegDecoder::shouldNeverEndTheProcessOnGarbage()
 {
     std::mt19937 rng(5);
     const QByteArray photo = boardPhoto();

@@ -121,34 +121,34 @@ class TestRtfReader : public QObject
     Q_OBJECT
 
 private slots:
-    void productDocumentGivesItsParagraphs();
-    void productDocumentGivesItsFormats_data();
-    void productDocumentGivesItsFormats();
-    void charactersReadAsTheirText_data();
-    void charactersReadAsTheirText();
-    void paragraphsFollowTheirMarks_data();
-    void paragraphsFollowTheirMarks();
-    void paragraphFormatHoldsUntilPard();
-    void emptyParagraphTakesTheSizeAtItsMark();
-    void characterFormatsFollowGroupsAndWords_data();
-    void characterFormatsFollowGroupsAndWords();
-    void fontSizeStaysSensible_data();
-    void fontSizeStaysSensible();
-    void fontTableEntriesGiveFamilies_data();
-    void fontTableEntriesGiveFamilies();
-    void unknownFontNumberLeavesTheFamilyOpen();
-    void escapeWritesRtf_data();
-    void escapeWritesRtf();
-    void escapedTextReadsBackUnchanged_data();
-    void escapedTextReadsBackUnchanged();
-    void malformedInputGivesSensibleText_data();
-    void malformedInputGivesSensibleText();
-    void flattenedNestingKeepsFormattingInItsGroup();
-    void garbageNeverBreaksTheDocument_data();
-    void garbageNeverBreaksTheDocument();
+    void shouldGiveTheProductDocumentsParagraphs();
+    void shouldGiveTheProductDocumentsFormats_data();
+    void shouldGiveTheProductDocumentsFormats();
+    void shouldReadCharactersAsTheirText_data();
+    void shouldReadCharactersAsTheirText();
+    void shouldFollowTheParagraphMarks_data();
+    void shouldFollowTheParagraphMarks();
+    void shouldHoldTheParagraphFormatUntilPard();
+    void shouldGiveAnEmptyParagraphTheSizeAtItsMark();
+    void shouldFollowGroupsAndWordsInCharacterFormats_data();
+    void shouldFollowGroupsAndWordsInCharacterFormats();
+    void shouldKeepTheFontSizeSensible_data();
+    void shouldKeepTheFontSizeSensible();
+    void shouldTakeFamiliesFromTheFontTable_data();
+    void shouldTakeFamiliesFromTheFontTable();
+    void shouldLeaveTheFamilyOpenForAnUnknownFontNumber();
+    void shouldEscapeTextAsRtf_data();
+    void shouldEscapeTextAsRtf();
+    void shouldReadEscapedTextBackUnchanged_data();
+    void shouldReadEscapedTextBackUnchanged();
+    void shouldGiveSensibleTextForMalformedInput_data();
+    void shouldGiveSensibleTextForMalformedInput();
+    void shouldKeepFormattingInItsGroupWhenNestingIsFlattened();
+    void shouldNeverBreakTheDocumentOnGarbage_data();
+    void shouldNeverBreakTheDocumentOnGarbage();
 };
 
-void TestRtfReader::productDocumentGivesItsParagraphs()
+void TestRtfReader::shouldGiveTheProductDocumentsParagraphs()
 {
     QTextDocument doc;
     doc.setPlainText(QStringLiteral("left over from before"));
@@ -180,7 +180,7 @@ void TestRtfReader::productDocumentGivesItsParagraphs()
         QCOMPARE(doc.findBlockByNumber(i).charFormat().fontPointSize(), 12.0);
 }
 
-void TestRtfReader::productDocumentGivesItsFormats_data()
+void TestRtfReader::shouldGiveTheProductDocumentsFormats_data()
 {
     QTest::addColumn<int>("block");
     QTest::addColumn<QString>("text");
@@ -208,7 +208,7 @@ void TestRtfReader::productDocumentGivesItsFormats_data()
                                 << false << DarkGrey;
 }
 
-void TestRtfReader::productDocumentGivesItsFormats()
+void TestRtfReader::shouldGiveTheProductDocumentsFormats()
 {
     QFETCH(int, block);
     QFETCH(QString, text);
@@ -226,7 +226,7 @@ void TestRtfReader::productDocumentGivesItsFormats()
     QCOMPARE(colourOf(format), colour);
 }
 
-void TestRtfReader::charactersReadAsTheirText_data()
+void TestRtfReader::shouldReadCharactersAsTheirText_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
@@ -277,7 +277,7 @@ void TestRtfReader::charactersReadAsTheirText_data()
         << QByteArray(R"({\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}})") << QStringLiteral("link");
 }
 
-void TestRtfReader::charactersReadAsTheirText()
+void TestRtfReader::shouldReadCharactersAsTheirText()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
@@ -286,7 +286,7 @@ void TestRtfReader::charactersReadAsTheirText()
     QVERIFY(ok);
 }
 
-void TestRtfReader::paragraphsFollowTheirMarks_data()
+void TestRtfReader::shouldFollowTheParagraphMarks_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QStringList>("blocks");
@@ -298,7 +298,7 @@ void TestRtfReader::paragraphsFollowTheirMarks_data()
     QTest::newRow("par inside a group") << QByteArray(R"({\b a\par b})") << QStringList{"a", "b"};
 }
 
-void TestRtfReader::paragraphsFollowTheirMarks()
+void TestRtfReader::shouldFollowTheParagraphMarks()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QStringList, blocks);
@@ -307,7 +307,7 @@ void TestRtfReader::paragraphsFollowTheirMarks()
     QCOMPARE(blockTexts(doc), blocks);
 }
 
-void TestRtfReader::paragraphFormatHoldsUntilPard()
+void TestRtfReader::shouldHoldTheParagraphFormatUntilPard()
 {
     QTextDocument doc;
     QVERIFY(RtfReader::read(body(R"(\qc a\par b\par\pard c\par{\qr d\par}e\par\qj f)"), &doc));
@@ -318,7 +318,7 @@ void TestRtfReader::paragraphFormatHoldsUntilPard()
         QCOMPARE(doc.findBlockByNumber(i).blockFormat().alignment(), expected.at(i));
 }
 
-void TestRtfReader::emptyParagraphTakesTheSizeAtItsMark()
+void TestRtfReader::shouldGiveAnEmptyParagraphTheSizeAtItsMark()
 {
     QTextDocument doc;
     QVERIFY(RtfReader::read(body(R"(\fs40 a\par\fs20\par\fs32 b)"), &doc));
@@ -327,7 +327,7 @@ void TestRtfReader::emptyParagraphTakesTheSizeAtItsMark()
     QCOMPARE(doc.findBlockByNumber(2).charFormat().fontPointSize(), 16.0);
 }
 
-void TestRtfReader::characterFormatsFollowGroupsAndWords_data()
+void TestRtfReader::shouldFollowGroupsAndWordsInCharacterFormats_data()
 {
     QTest::addColumn<QString>("letter");
     QTest::addColumn<QString>("family");
@@ -353,7 +353,7 @@ void TestRtfReader::characterFormatsFollowGroupsAndWords_data()
     QTest::newRow("k: ulnone") << "k" << "Verdana" << 12.0 << false << false << false << none;
 }
 
-void TestRtfReader::characterFormatsFollowGroupsAndWords()
+void TestRtfReader::shouldFollowGroupsAndWordsInCharacterFormats()
 {
     QFETCH(QString, letter);
     QFETCH(QString, family);
@@ -380,7 +380,7 @@ void TestRtfReader::characterFormatsFollowGroupsAndWords()
     QCOMPARE(colourOf(format), colour);
 }
 
-void TestRtfReader::fontSizeStaysSensible_data()
+void TestRtfReader::shouldKeepTheFontSizeSensible_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<double>("points");
@@ -392,7 +392,7 @@ void TestRtfReader::fontSizeStaysSensible_data()
     QTest::newRow("no parameter gives default") << QByteArray(R"(\fs30\fs x)") << 12.0;
 }
 
-void TestRtfReader::fontSizeStaysSensible()
+void TestRtfReader::shouldKeepTheFontSizeSensible()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(double, points);
@@ -401,7 +401,7 @@ void TestRtfReader::fontSizeStaysSensible()
     QCOMPARE(formatOf(doc, 0, QStringLiteral("x")).fontPointSize(), points);
 }
 
-void TestRtfReader::fontTableEntriesGiveFamilies_data()
+void TestRtfReader::shouldTakeFamiliesFromTheFontTable_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("family");
@@ -419,7 +419,7 @@ void TestRtfReader::fontTableEntriesGiveFamilies_data()
         << QByteArray(R"(\deff1{\fonttbl{\f0 Verdana;}{\f1 Tahoma;}}\f0\plain x)") << "Tahoma";
 }
 
-void TestRtfReader::fontTableEntriesGiveFamilies()
+void TestRtfReader::shouldTakeFamiliesFromTheFontTable()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, family);
@@ -429,14 +429,14 @@ void TestRtfReader::fontTableEntriesGiveFamilies()
     QCOMPARE(formatOf(doc, 0, QStringLiteral("x")).fontFamilies().toStringList(), QStringList{family});
 }
 
-void TestRtfReader::unknownFontNumberLeavesTheFamilyOpen()
+void TestRtfReader::shouldLeaveTheFamilyOpenForAnUnknownFontNumber()
 {
     QTextDocument doc;
     QVERIFY(RtfReader::read(body(R"({\fonttbl{\f0 Verdana;}}\f7 x)"), &doc));
     QVERIFY(!formatOf(doc, 0, QStringLiteral("x")).hasProperty(QTextFormat::FontFamilies));
 }
 
-void TestRtfReader::escapeWritesRtf_data()
+void TestRtfReader::shouldEscapeTextAsRtf_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
@@ -453,14 +453,14 @@ void TestRtfReader::escapeWritesRtf_data()
     QTest::newRow("controls dropped") << "a\x01\rb\x7f" << "ab";
 }
 
-void TestRtfReader::escapeWritesRtf()
+void TestRtfReader::shouldEscapeTextAsRtf()
 {
     QFETCH(QString, text);
     QFETCH(QString, escaped);
     QCOMPARE(RtfEscape(text), escaped);
 }
 
-void TestRtfReader::escapedTextReadsBackUnchanged_data()
+void TestRtfReader::shouldReadEscapedTextBackUnchanged_data()
 {
     QTest::addColumn<QString>("text");
     QTest::newRow("backslash path") << QStringLiteral("C:\\dir\\file");
@@ -475,7 +475,7 @@ void TestRtfReader::escapedTextReadsBackUnchanged_data()
     QTest::newRow("digits and letters after a hex") << QStringLiteral("é9f abc");
 }
 
-void TestRtfReader::escapedTextReadsBackUnchanged()
+void TestRtfReader::shouldReadEscapedTextBackUnchanged()
 {
     QFETCH(QString, text);
     const QString escaped = RtfEscape(text);
@@ -496,7 +496,7 @@ void TestRtfReader::escapedTextReadsBackUnchanged()
     QCOMPARE(formatOfRange(doc, 0, 1 + length, 1).fontPointSize(), 12.0);
 }
 
-void TestRtfReader::malformedInputGivesSensibleText_data()
+void TestRtfReader::shouldGiveSensibleTextForMalformedInput_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
@@ -541,7 +541,7 @@ void TestRtfReader::malformedInputGivesSensibleText_data()
     QTest::newRow("10000 surplus closes") << QByteArray("{\\rtf1 x" + close10000) << "x" << false;
 }
 
-void TestRtfReader::malformedInputGivesSensibleText()
+void TestRtfReader::shouldGiveSensibleTextForMalformedInput()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, text);
@@ -553,7 +553,7 @@ void TestRtfReader::malformedInputGivesSensibleText()
     QCOMPARE(warning.isEmpty(), wellFormed);
 }
 
-void TestRtfReader::flattenedNestingKeepsFormattingInItsGroup()
+void TestRtfReader::shouldKeepFormattingInItsGroupWhenNestingIsFlattened()
 {
     QTextDocument doc;
     QVERIFY(!RtfReader::read("{\\rtf1 " + QByteArray(300, '{') + "\\b x" + QByteArray(300, '}') + "y}", &doc));
@@ -562,7 +562,7 @@ void TestRtfReader::flattenedNestingKeepsFormattingInItsGroup()
     QVERIFY(formatOf(doc, 0, QStringLiteral("y")).fontWeight() < QFont::Bold);
 }
 
-void TestRtfReader::garbageNeverBreaksTheDocument_data()
+void TestRtfReader::shouldNeverBreakTheDocumentOnGarbage_data()
 {
     QTest::addColumn<QByteArray>("rtf");
     // Random bytes, and random runs of RTF's own characters, which reach far more of the
@@ -583,7 +583,7 @@ void TestRtfReader::garbageNeverBreaksTheDocument_data()
     }
 }
 
-void TestRtfReader::garbageNeverBreaksTheDocument()
+void TestRtfReader::shouldNeverBreakTheDocumentOnGarbage()
 {
     QFETCH(QByteArray, rtf);
     QTextDocument doc;

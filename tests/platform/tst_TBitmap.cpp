@@ -34,12 +34,12 @@ class TestTBitmap : public QObject
     Q_OBJECT
 
 private slots:
-    void drawsStretchedIntoTheRectangle();
-    void transparentBitmapKeysOutItsBottomLeftColour();
-    void emptyBitmapDrawsNothing();
+    void shouldDrawStretchedIntoTheRectangle();
+    void shouldKeyOutTheBottomLeftColourWhenTransparent();
+    void shouldDrawNothingWhenEmpty();
 };
 
-void TestTBitmap::drawsStretchedIntoTheRectangle()
+void TestTBitmap::shouldDrawStretchedIntoTheRectangle()
 {
     const TBitmap bitmap(keyedImage());
     QCOMPARE(bitmap.Width(), 4);
@@ -52,7 +52,7 @@ void TestTBitmap::drawsStretchedIntoTheRectangle()
 
 // Transparent bitmaps let the background show where they have their bottom-left colour,
 // wherever else that colour appears too.
-void TestTBitmap::transparentBitmapKeysOutItsBottomLeftColour()
+void TestTBitmap::shouldKeyOutTheBottomLeftColourWhenTransparent()
 {
     TBitmap bitmap(keyedImage());
     int changes = 0;
@@ -69,7 +69,7 @@ void TestTBitmap::transparentBitmapKeysOutItsBottomLeftColour()
     QCOMPARE(changes, 2);
 }
 
-void TestTBitmap::emptyBitmapDrawsNothing()
+void TestTBitmap::shouldDrawNothingWhenEmpty()
 {
     const TBitmap bitmap;
     QVERIFY(bitmap.Empty());

@@ -37,16 +37,16 @@ class TestTJPEGImage : public QObject
     Q_OBJECT
 
 private slots:
-    void startsEmpty();
-    void drawsStretchedOverTheWholeRectangle();
-    void loadsAsIfDecodedThen_data();
-    void loadsAsIfDecodedThen();
-    void failedLoadKeepsThePicture();
-    void transparencyDoesNotChangeTheDrawing();
-    void cloneHoldsTheSamePixelsAndFlags();
+    void shouldStartEmpty();
+    void shouldDrawStretchedOverTheWholeRectangle();
+    void shouldLoadAsIfDecodedThen_data();
+    void shouldLoadAsIfDecodedThen();
+    void shouldKeepThePictureWhenALoadFails();
+    void shouldDrawTheSameWhenTransparent();
+    void shouldCloneWithTheSamePixelsAndFlags();
 };
 
-void TestTJPEGImage::startsEmpty()
+void TestTJPEGImage::shouldStartEmpty()
 {
     TJPEGImage jpeg;
     QVERIFY(jpeg.Empty());
@@ -56,7 +56,7 @@ void TestTJPEGImage::startsEmpty()
 }
 
 // The product stretches the 600 × 268 photograph into its 662 × 296 board control.
-void TestTJPEGImage::drawsStretchedOverTheWholeRectangle()
+void TestTJPEGImage::shouldDrawStretchedOverTheWholeRectangle()
 {
     TJPEGImage jpeg;
     QString error;
@@ -75,7 +75,7 @@ void TestTJPEGImage::drawsStretchedOverTheWholeRectangle()
 
 // A picture decoded ahead is only a shortcut: every load gives what decoding its own bytes
 // then would have given, damage included, and a second load of the same bytes still works.
-void TestTJPEGImage::loadsAsIfDecodedThen_data()
+void TestTJPEGImage::shouldLoadAsIfDecodedThen_data()
 {
     QTest::addColumn<QByteArray>("ahead");
     QTest::addColumn<QByteArray>("loaded");
@@ -87,7 +87,7 @@ void TestTJPEGImage::loadsAsIfDecodedThen_data()
     QTest::newRow("damaged bytes after good ones") << photo << photo.left(5000);
 }
 
-void TestTJPEGImage::loadsAsIfDecodedThen()
+void TestTJPEGImage::shouldLoadAsIfDecodedThen()
 {
     QFETCH(QByteArray, ahead);
     QFETCH(QByteArray, loaded);
@@ -108,7 +108,7 @@ void TestTJPEGImage::loadsAsIfDecodedThen()
     }
 }
 
-void TestTJPEGImage::failedLoadKeepsThePicture()
+void TestTJPEGImage::shouldKeepThePictureWhenALoadFails()
 {
     TJPEGImage jpeg;
     QVERIFY(jpeg.LoadFromBytes(boardPhoto(), nullptr));
@@ -122,7 +122,7 @@ void TestTJPEGImage::failedLoadKeepsThePicture()
 }
 
 // A JPEG has no transparent pixels; the flag is kept for the board image's opacity rule.
-void TestTJPEGImage::transparencyDoesNotChangeTheDrawing()
+void TestTJPEGImage::shouldDrawTheSameWhenTransparent()
 {
     TJPEGImage jpeg;
     QVERIFY(jpeg.LoadFromBytes(boardPhoto(), nullptr));
@@ -132,7 +132,7 @@ void TestTJPEGImage::transparencyDoesNotChangeTheDrawing()
     QCOMPARE(drawn(jpeg, QSize(600, 268), QRect(0, 0, 600, 268)), opaque);
 }
 
-void TestTJPEGImage::cloneHoldsTheSamePixelsAndFlags()
+void TestTJPEGImage::shouldCloneWithTheSamePixelsAndFlags()
 {
     TJPEGImage jpeg;
     QVERIFY(jpeg.LoadFromBytes(boardPhoto(), nullptr));

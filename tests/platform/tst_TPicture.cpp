@@ -46,23 +46,23 @@ class TestTPicture : public QObject
     Q_OBJECT
 
 private slots:
-    void emptyPictureHasNoSize();
-    void streamLayoutIsLengthNameCountBytes();
-    void streamCannotNameAnImpossibleClass();
-    void loadsThePhotographByClassNameInAnyCase_data();
-    void loadsThePhotographByClassNameInAnyCase();
-    void loadsBitmapsFromPngAndBmp_data();
-    void loadsBitmapsFromPngAndBmp();
-    void malformedStreamsAreRefusedAndChangeNothing_data();
-    void malformedStreamsAreRefusedAndChangeNothing();
-    void assignCopiesTheGraphic();
-    void assignFromAnEmptyPictureEmpties();
-    void assignToItselfKeepsTheGraphic();
-    void graphicChangesReachOnlyTheirOwnPicture();
-    void newGraphicReportsAndClonesDoNot();
+    void shouldHaveNoSizeWhenEmpty();
+    void shouldLayOutTheStreamAsLengthNameCountBytes();
+    void shouldNotNameAnImpossibleClassInAStream();
+    void shouldLoadThePhotographByClassNameInAnyCase_data();
+    void shouldLoadThePhotographByClassNameInAnyCase();
+    void shouldLoadBitmapsFromPngAndBmp_data();
+    void shouldLoadBitmapsFromPngAndBmp();
+    void shouldRefuseMalformedStreamsAndChangeNothing_data();
+    void shouldRefuseMalformedStreamsAndChangeNothing();
+    void shouldCopyTheGraphicOnAssign();
+    void shouldEmptyOnAssignFromAnEmptyPicture();
+    void shouldKeepTheGraphicOnAssignToItself();
+    void shouldPassGraphicChangesOnlyToTheirOwnPicture();
+    void shouldReportANewGraphicButNotAClone();
 };
 
-void TestTPicture::emptyPictureHasNoSize()
+void TestTPicture::shouldHaveNoSizeWhenEmpty()
 {
     TPicture picture;
     QVERIFY(!picture.Graphic());
@@ -70,7 +70,7 @@ void TestTPicture::emptyPictureHasNoSize()
     QCOMPARE(picture.Height(), 0);
 }
 
-void TestTPicture::streamLayoutIsLengthNameCountBytes()
+void TestTPicture::shouldLayOutTheStreamAsLengthNameCountBytes()
 {
     const QByteArray photo = boardPhoto();
     const QByteArray stream = TPicture::MakeStream(QStringLiteral("TJPEGImage"), photo);
@@ -81,14 +81,14 @@ void TestTPicture::streamLayoutIsLengthNameCountBytes()
     QCOMPARE(stream.mid(15), photo);
 }
 
-void TestTPicture::streamCannotNameAnImpossibleClass()
+void TestTPicture::shouldNotNameAnImpossibleClassInAStream()
 {
     QVERIFY(TPicture::MakeStream(QString(), "x").isEmpty());
     QVERIFY(TPicture::MakeStream(QString(256, u'T'), "x").isEmpty());
     QCOMPARE(int(quint8(TPicture::MakeStream(QString(255, u'T'), "x")[0])), 255);
 }
 
-void TestTPicture::loadsThePhotographByClassNameInAnyCase_data()
+void TestTPicture::shouldLoadThePhotographByClassNameInAnyCase_data()
 {
     QTest::addColumn<QString>("className");
     QTest::newRow("as written") << "TJPEGImage";
@@ -96,7 +96,7 @@ void TestTPicture::loadsThePhotographByClassNameInAnyCase_data()
     QTest::newRow("mixed case") << "TJpegImage";
 }
 
-void TestTPicture::loadsThePhotographByClassNameInAnyCase()
+void TestTPicture::shouldLoadThePhotographByClassNameInAnyCase()
 {
     QFETCH(QString, className);
     WatchedPicture w;
@@ -108,14 +108,14 @@ void TestTPicture::loadsThePhotographByClassNameInAnyCase()
     QCOMPARE(w.picture.Height(), 268);
 }
 
-void TestTPicture::loadsBitmapsFromPngAndBmp_data()
+void TestTPicture::shouldLoadBitmapsFromPngAndBmp_data()
 {
     QTest::addColumn<QByteArray>("format");
     QTest::newRow("PNG") << QByteArray("PNG");
     QTest::newRow("BMP") << QByteArray("BMP");
 }
 
-void TestTPicture::loadsBitmapsFromPngAndBmp()
+void TestTPicture::shouldLoadBitmapsFromPngAndBmp()
 {
     QFETCH(QByteArray, format);
     TPicture picture;
@@ -129,7 +129,7 @@ void TestTPicture::loadsBitmapsFromPngAndBmp()
     QCOMPARE(QColor(bitmap->Image().pixel(4, 3)), QColor(10, 200, 30));
 }
 
-void TestTPicture::malformedStreamsAreRefusedAndChangeNothing_data()
+void TestTPicture::shouldRefuseMalformedStreamsAndChangeNothing_data()
 {
     QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<QString>("message");
@@ -163,7 +163,7 @@ void TestTPicture::malformedStreamsAreRefusedAndChangeNothing_data()
                                  << "The bitmap is damaged";
 }
 
-void TestTPicture::malformedStreamsAreRefusedAndChangeNothing()
+void TestTPicture::shouldRefuseMalformedStreamsAndChangeNothing()
 {
     QFETCH(QByteArray, stream);
     QFETCH(QString, message);
@@ -177,7 +177,7 @@ void TestTPicture::malformedStreamsAreRefusedAndChangeNothing()
     QCOMPARE(w.changes, 0);
 }
 
-void TestTPicture::assignCopiesTheGraphic()
+void TestTPicture::shouldCopyTheGraphicOnAssign()
 {
     TPicture source;
     QVERIFY(source.LoadFromStream(TPicture::MakeStream(QStringLiteral("TJPEGImage"), boardPhoto())));
@@ -196,7 +196,7 @@ void TestTPicture::assignCopiesTheGraphic()
     QCOMPARE(w.picture.Width(), 600);
 }
 
-void TestTPicture::assignFromAnEmptyPictureEmpties()
+void TestTPicture::shouldEmptyOnAssignFromAnEmptyPicture()
 {
     WatchedPicture w;
     TPicture empty;
@@ -206,7 +206,7 @@ void TestTPicture::assignFromAnEmptyPictureEmpties()
     QCOMPARE(w.changes, 1);
 }
 
-void TestTPicture::assignToItselfKeepsTheGraphic()
+void TestTPicture::shouldKeepTheGraphicOnAssignToItself()
 {
     WatchedPicture w;
     TGraphic *graphic = w.picture.Graphic();
@@ -216,7 +216,7 @@ void TestTPicture::assignToItselfKeepsTheGraphic()
 }
 
 // The graphic's own changes reach the picture that holds it, and only that one.
-void TestTPicture::graphicChangesReachOnlyTheirOwnPicture()
+void TestTPicture::shouldPassGraphicChangesOnlyToTheirOwnPicture()
 {
     WatchedPicture original;
     WatchedPicture copy;
@@ -234,7 +234,7 @@ void TestTPicture::graphicChangesReachOnlyTheirOwnPicture()
     QCOMPARE(original.changes, 1);
 }
 
-void TestTPicture::newGraphicReportsAndClonesDoNot()
+void TestTPicture::shouldReportANewGraphicButNotAClone()
 {
     WatchedPicture w;
     std::unique_ptr<TGraphic> kept = w.picture.Graphic()->Clone();
