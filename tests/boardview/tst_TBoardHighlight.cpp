@@ -89,8 +89,8 @@ private slots:
     void shouldBuildTheProductsMenus();
     void shouldKeepTheTypeMenusInTheirOrder_data();
     void shouldKeepTheTypeMenusInTheirOrder();
-    void shouldNameTheMenusFreely_data();
-    void shouldNameTheMenusFreely();
+    void shouldNameTheMenusByTheFirstFreeNumber_data();
+    void shouldNameTheMenusByTheFirstFreeNumber();
     void shouldGiveTwoItemsForTheSameTitleOfTwoTypes();
     void shouldCreateAnEmptyTypeMenuForAnEmptyTitle();
     void shouldNotUseALookAlikeTypeMenu();
@@ -568,7 +568,7 @@ void tst_TBoardHighlight::shouldKeepTheTypeMenusInTheirOrder()
     QCOMPARE(board.topItem(QStringLiteral("&Options"))->item(0)->name(), QStringLiteral("Relays1"));
 }
 
-void tst_TBoardHighlight::shouldNameTheMenusFreely_data()
+void tst_TBoardHighlight::shouldNameTheMenusByTheFirstFreeNumber_data()
 {
     QTest::addColumn<QString>("taken");
     QTest::addColumn<QString>("title");
@@ -584,7 +584,7 @@ void tst_TBoardHighlight::shouldNameTheMenusFreely_data()
                                                  << QStringLiteral("Settings1") << QStringLiteral("Port1");
 }
 
-void tst_TBoardHighlight::shouldNameTheMenusFreely()
+void tst_TBoardHighlight::shouldNameTheMenusByTheFirstFreeNumber()
 {
     QFETCH(QString, taken);
     QFETCH(QString, title);
