@@ -3,12 +3,9 @@
 // code by the setup supporter, owned by the main window; closing only hides it.
 #pragma once
 
-#include "TForm.h"
+#include "TMemoForm.h"
 
-class TButton;
-class TMemo;
-
-class TPCIForm : public TForm
+class TPCIForm : public TMemoForm
 {
     Q_OBJECT
 public:
@@ -18,10 +15,5 @@ public:
     // Close button its handler.
     explicit TPCIForm(Component *owner = nullptr);
 
-    TMemo *PCIMemo() const { return m_pciMemo; }
-    TButton *CloseButton() const { return m_closeButton; }
-
-private:
-    TMemo *m_pciMemo;
-    TButton *m_closeButton;
+    TMemo *PCIMemo() const { return memo(); }
 };

@@ -3,12 +3,9 @@
 // from the Help menu; closing only hides it.
 #pragma once
 
-#include "TForm.h"
+#include "TMemoForm.h"
 
-class TButton;
-class TMemo;
-
-class TTechForm : public TForm
+class TTechForm : public TMemoForm
 {
     Q_OBJECT
 public:
@@ -17,10 +14,5 @@ public:
     // Close button has no handler yet; its owner gives it one.
     explicit TTechForm(Component *owner = nullptr);
 
-    TMemo *TechMemo() const { return m_techMemo; }
-    TButton *CloseButton() const { return m_closeButton; }
-
-private:
-    TMemo *m_techMemo;
-    TButton *m_closeButton;
+    TMemo *TechMemo() const { return memo(); }
 };

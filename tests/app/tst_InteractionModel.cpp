@@ -833,55 +833,62 @@ class TestInteractionModel : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        previousHandler = qInstallMessageHandler(quietPlatform);
-        SetCursorPosSource([] { return pointer; });
-        for (const Setting &setting : {SeedSetting, StepsSetting}) {
-            bool given = false, valid = false;
-            environmentNumber(setting, &given, &valid);
-            QVERIFY2(valid, qPrintable(QStringLiteral("%1=%2 is no number from %3 to 2147483647")
-                                           .arg(QLatin1String(setting.name), qEnvironmentVariable(setting.name))
-                                           .arg(setting.minimum)));
-        }
-    }
-    void cleanupTestCase()
-    {
-        SetCursorPosSource({});
-        qInstallMessageHandler(previousHandler);
-    }
-
-    void shouldFollowTheModelOnARandomWalk_data()
-    {
-        QTest::addColumn<quint32>("seed");
-        QTest::addColumn<int>("steps");
-        bool seedGiven = false, stepsGiven = false;
-        const int seed = environmentNumber(SeedSetting, &seedGiven);
-        const int steps = environmentNumber(StepsSetting, &stepsGiven);
-        const int perSeed = stepsGiven ? steps : 1000;
-        if (seedGiven) {
-            QTest::addRow("seed %d from SETTINGS_MODEL_SEED", seed) << quint32(seed) << perSeed;
-            return;
-        }
-        for (quint32 fixed : {1u, 2u, 3u, 4u, 5u})
-            QTest::addRow("seed %u", fixed) << fixed << perSeed;
-    }
-    void shouldFollowTheModelOnARandomWalk()
-    {
-        QFETCH(quint32, seed);
-        QFETCH(int, steps);
-        pointer = QPoint(-1000, -1000);
-        Run run(seed, qEnvironmentVariableIntValue("SETTINGS_MODEL_TRACE") == 1);
-        const QString startFailure = run.start();
-        QVERIFY2(startFailure.isEmpty(), qPrintable(startFailure));
-        const QString failure = run.walk(steps);
-        if (!failure.isEmpty()) {
-            // The whole report: QtTest cuts a failure message at a thousand characters.
-            qCritical().noquote() << failure;
-            QFAIL(qPrintable(failure.section(u'\n', 0, 0) + QStringLiteral(" (the whole report above)")));
-        }
-    }
+    void initTestCase();
+    void cleanupTestCase();
+    void shouldFollowTheModelOnARandomWalk_data();
+    void shouldFollowTheModelOnARandomWalk();
 };
+
+void TestInteractionModel::initTestCase()
+{
+    previousHandler = qInstallMessageHandler(quietPlatform);
+    SetCursorPosSource([] { return pointer; });
+    for (const Setting &setting : {SeedSetting, StepsSetting}) {
+        bool given = false, valid = false;
+        environmentNumber(setting, &given, &valid);
+        QVERIFY2(valid, qPrintable(QStringLiteral("%1=%2 is no number from %3 to 2147483647")
+                                       .arg(QLatin1String(setting.name), qEnvironmentVariable(setting.name))
+                                       .arg(setting.minimum)));
+    }
+}
+
+void TestInteractionModel::cleanupTestCase()
+{
+    SetCursorPosSource({});
+    qInstallMessageHandler(previousHandler);
+}
+
+void TestInteractionModel::shouldFollowTheModelOnARandomWalk_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("steps");
+    bool seedGiven = false, stepsGiven = false;
+    const int seed = environmentNumber(SeedSetting, &seedGiven);
+    const int steps = environmentNumber(StepsSetting, &stepsGiven);
+    const int perSeed = stepsGiven ? steps : 1000;
+    if (seedGiven) {
+        QTest::addRow("seed %d from SETTINGS_MODEL_SEED", seed) << quint32(seed) << perSeed;
+        return;
+    }
+    for (quint32 fixed : {1u, 2u, 3u, 4u, 5u})
+        QTest::addRow("seed %u", fixed) << fixed << perSeed;
+}
+
+void TestInteractionModel::shouldFollowTheModelOnARandomWalk()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, steps);
+    pointer = QPoint(-1000, -1000);
+    Run run(seed, qEnvironmentVariableIntValue("SETTINGS_MODEL_TRACE") == 1);
+    const QString startFailure = run.start();
+    QVERIFY2(startFailure.isEmpty(), qPrintable(startFailure));
+    const QString failure = run.walk(steps);
+    if (!failure.isEmpty()) {
+        // The whole report: QtTest cuts a failure message at a thousand characters.
+        qCritical().noquote() << failure;
+        QFAIL(qPrintable(failure.section(u'\n', 0, 0) + QStringLiteral(" (the whole report above)")));
+    }
+}
 
 QTEST_MAIN(TestInteractionModel)
 #include "tst_InteractionModel.moc"

@@ -241,66 +241,70 @@ const QStringList Scales = {QStringLiteral("1"), QStringLiteral("1.5"), QStringL
 class TestStartupFonts : public QObject
 {
     Q_OBJECT
-private slots:
-    void shouldDrawEveryStartTextInTheSameFaceAndPixels_data()
-    {
-        QTest::addColumn<QString>("scale");
-        QTest::addColumn<bool>("withNoto");
-        // Characters none of the program's faces holds, provided for before the texts are read:
-        // the machine's faces join in, the program's texts stay as they were.
-        QTest::addColumn<QString>("foreign");
-        for (const QString &scale : Scales) {
-            QTest::addRow("scale %s, the machine's fonts", qPrintable(scale)) << scale << false << QString();
-            QTest::addRow("scale %s, with the Noto faces", qPrintable(scale)) << scale << true << QString();
-        }
-        // A bracket the base machine's URW faces hold; with the Noto set, Devanagari as well.
-        QTest::newRow("scale 1, the machine's fonts, after a text in other faces") << Scales.first() << false << QStringLiteral("Port \u301A");
-        QTest::newRow("scale 1, with the Noto faces, after a text in other faces")
-            << Scales.first() << true << QStringLiteral("Port \u301A \u0915");
-    }
 
-    void shouldDrawEveryStartTextInTheSameFaceAndPixels()
-    {
-        QFETCH(QString, scale);
-        QFETCH(bool, withNoto);
-        QFETCH(QString, foreign);
-        QString config;
-        QTemporaryDir dir;
-        if (withNoto) {
-            const QString noto = notoFolder();
-            if (noto.isEmpty())
-                QSKIP("Debian's Noto faces are neither installed nor unpacked (bench/startup.sh unpacks them)");
-            config = dir.filePath(QStringLiteral("fonts.conf"));
-            QFile file(config);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n"
-                                      "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-                                      "  <dir>%1</dir>\n</fontconfig>\n")
-                           .arg(noto)
-                           .toUtf8());
-            file.close();
-            // The configuration does bring the desktop's faces in.
-            QProcess match;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
-            match.setProcessEnvironment(env);
-            match.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), QStringLiteral("sans-serif")});
-            QVERIFY(match.waitForFinished(60000));
-            QCOMPARE(match.readAllStandardOutput(), QByteArray("Noto Sans"));
-        }
-        QStringList actual = runChild(scale, config, foreign);
-        QVERIFY(!actual.isEmpty());
-        if (!foreign.isEmpty())
-            QCOMPARE(actual.takeFirst(), QStringLiteral("#drawn whole 1"));
-        QFile file(referencePath(QStringLiteral(STARTUP_FONTS_DATA), scale));
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-        const QStringList expected = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        // Every window and every text run is there, named alike.
-        QCOMPARE(actual.size(), expected.size());
-        for (int i = 0; i < expected.size(); ++i)
-            QCOMPARE(actual.at(i), expected.at(i));
-    }
+private slots:
+    void shouldDrawEveryStartTextInTheSameFaceAndPixels_data();
+    void shouldDrawEveryStartTextInTheSameFaceAndPixels();
 };
+
+void TestStartupFonts::shouldDrawEveryStartTextInTheSameFaceAndPixels_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("withNoto");
+    // Characters none of the program's faces holds, provided for before the texts are read:
+    // the machine's faces join in, the program's texts stay as they were.
+    QTest::addColumn<QString>("foreign");
+    for (const QString &scale : Scales) {
+        QTest::addRow("scale %s, the machine's fonts", qPrintable(scale)) << scale << false << QString();
+        QTest::addRow("scale %s, with the Noto faces", qPrintable(scale)) << scale << true << QString();
+    }
+    // A bracket the base machine's URW faces hold; with the Noto set, Devanagari as well.
+    QTest::newRow("scale 1, the machine's fonts, after a text in other faces") << Scales.first() << false << QStringLiteral("Port \u301A");
+    QTest::newRow("scale 1, with the Noto faces, after a text in other faces")
+        << Scales.first() << true << QStringLiteral("Port \u301A \u0915");
+}
+
+void TestStartupFonts::shouldDrawEveryStartTextInTheSameFaceAndPixels()
+{
+    QFETCH(QString, scale);
+    QFETCH(bool, withNoto);
+    QFETCH(QString, foreign);
+    QString config;
+    QTemporaryDir dir;
+    if (withNoto) {
+        const QString noto = notoFolder();
+        if (noto.isEmpty())
+            QSKIP("Debian's Noto faces are neither installed nor unpacked (bench/startup.sh unpacks them)");
+        config = dir.filePath(QStringLiteral("fonts.conf"));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                  "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                                  "  <dir>%1</dir>\n</fontconfig>\n")
+                       .arg(noto)
+                       .toUtf8());
+        file.close();
+        // The configuration does bring the desktop's faces in.
+        QProcess match;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        match.setProcessEnvironment(env);
+        match.start(QStringLiteral("fc-match"), {QStringLiteral("-f"), QStringLiteral("%{family[0]}"), QStringLiteral("sans-serif")});
+        QVERIFY(match.waitForFinished(60000));
+        QCOMPARE(match.readAllStandardOutput(), QByteArray("Noto Sans"));
+    }
+    QStringList actual = runChild(scale, config, foreign);
+    QVERIFY(!actual.isEmpty());
+    if (!foreign.isEmpty())
+        QCOMPARE(actual.takeFirst(), QStringLiteral("#drawn whole 1"));
+    QFile file(referencePath(QStringLiteral(STARTUP_FONTS_DATA), scale));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QStringList expected = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Every window and every text run is there, named alike.
+    QCOMPARE(actual.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(actual.at(i), expected.at(i));
+}
 
 int main(int argc, char **argv)
 {

@@ -35,15 +35,15 @@ class tst_BoardList : public QObject
     Q_OBJECT
 
 private slots:
-    void parses_data();
-    void parses();
-    void rejects_data();
-    void rejects();
-    void writesNoMoreThanMax_data();
-    void writesNoMoreThanMax();
+    void shouldParseTheBoards_data();
+    void shouldParseTheBoards();
+    void shouldRejectMalformedText_data();
+    void shouldRejectMalformedText();
+    void shouldWriteNoMoreThanMax_data();
+    void shouldWriteNoMoreThanMax();
 };
 
-void tst_BoardList::parses_data()
+void tst_BoardList::shouldParseTheBoards_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("boards");
@@ -69,7 +69,7 @@ void tst_BoardList::parses_data()
         << boardsText(BOARD_LIST_MAX) << QString(boardsText(BOARD_LIST_MAX)).toUpper();
 }
 
-void tst_BoardList::parses()
+void tst_BoardList::shouldParseTheBoards()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, boards);
@@ -83,7 +83,7 @@ void tst_BoardList::parses()
     QCOMPARE(describe(out, count), boards);
 }
 
-void tst_BoardList::rejects_data()
+void tst_BoardList::shouldRejectMalformedText_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("entry");
@@ -116,7 +116,7 @@ void tst_BoardList::rejects_data()
         << boardsText(BOARD_LIST_MAX + 1) << BOARD_LIST_MAX + 1;
 }
 
-void tst_BoardList::rejects()
+void tst_BoardList::shouldRejectMalformedText()
 {
     QFETCH(QByteArray, text);
     QFETCH(int, entry);
@@ -130,7 +130,7 @@ void tst_BoardList::rejects()
     QCOMPARE(ParseBoards(text.constData(), out, BOARD_LIST_MAX, nullptr), -1);
 }
 
-void tst_BoardList::writesNoMoreThanMax_data()
+void tst_BoardList::shouldWriteNoMoreThanMax_data()
 {
     QTest::addColumn<int>("max");
     QTest::addColumn<int>("boards");
@@ -139,7 +139,7 @@ void tst_BoardList::writesNoMoreThanMax_data()
     QTest::newRow("room for two, three given") << 2 << 3;
 }
 
-void tst_BoardList::writesNoMoreThanMax()
+void tst_BoardList::shouldWriteNoMoreThanMax()
 {
     QFETCH(int, max);
     QFETCH(int, boards);

@@ -10,11 +10,11 @@ class tst_StandinLibrary : public QObject
     Q_OBJECT
 
 private slots:
-    void reportsBoards_data();
-    void reportsBoards();
+    void shouldReportTheBoards_data();
+    void shouldReportTheBoards();
 };
 
-void tst_StandinLibrary::reportsBoards_data()
+void tst_StandinLibrary::shouldReportTheBoards_data()
 {
     QTest::addColumn<bool>("set");
     QTest::addColumn<QString>("value");
@@ -34,7 +34,7 @@ void tst_StandinLibrary::reportsBoards_data()
     QTest::newRow("line breaks in the value") << true << "0C71\n:\nE000\nX" << none << 1;
 }
 
-void tst_StandinLibrary::reportsBoards()
+void tst_StandinLibrary::shouldReportTheBoards()
 {
     QFETCH(bool, set);
     QFETCH(QString, value);

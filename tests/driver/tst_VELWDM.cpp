@@ -64,13 +64,13 @@ class tst_VELWDM : public QObject
 private slots:
     void initTestCase();
     void init();
-    void bindsEveryExportInOrder();
-    void secondRunNeitherLoadsNorLooksUp();
-    void missingLibraryBindsNothing();
-    void missingExportLeavesOnlyItsEntryEmpty_data();
-    void missingExportLeavesOnlyItsEntryEmpty();
-    void failedLoadKeepsTheEntries();
-    void boundGetNumCardsAsksTheLinkedLibrary();
+    void shouldBindEveryExportInOrder();
+    void shouldNeitherLoadNorLookUpOnASecondRun();
+    void shouldBindNothingWithoutTheLibrary();
+    void shouldLeaveOnlyAMissingExportsEntryEmpty_data();
+    void shouldLeaveOnlyAMissingExportsEntryEmpty();
+    void shouldKeepTheEntriesWhenTheLoadFails();
+    void shouldAskTheLinkedLibraryThroughBoundGetNumCards();
 };
 
 void tst_VELWDM::initTestCase()
@@ -85,7 +85,7 @@ void tst_VELWDM::init()
     ResetDriverBindingForTesting({recordingLoad, recordingLookup});
 }
 
-void tst_VELWDM::bindsEveryExportInOrder()
+void tst_VELWDM::shouldBindEveryExportInOrder()
 {
     QCOMPARE(DriverLibraryBound(), false);
     QCOMPARE(emptyEntries(), expectedNames);
@@ -105,7 +105,7 @@ void tst_VELWDM::bindsEveryExportInOrder()
     }
 }
 
-void tst_VELWDM::secondRunNeitherLoadsNorLooksUp()
+void tst_VELWDM::shouldNeitherLoadNorLookUpOnASecondRun()
 {
     BindDriverLibrary();
     QVERIFY(DriverLibraryBound());
@@ -120,7 +120,7 @@ void tst_VELWDM::secondRunNeitherLoadsNorLooksUp()
     QVERIFY(emptyEntries().isEmpty());
 }
 
-void tst_VELWDM::missingLibraryBindsNothing()
+void tst_VELWDM::shouldBindNothingWithoutTheLibrary()
 {
     recorder.loadFails = true;
 
@@ -135,7 +135,7 @@ void tst_VELWDM::missingLibraryBindsNothing()
     QVERIFY(!BoundGetNumCards());
 }
 
-void tst_VELWDM::missingExportLeavesOnlyItsEntryEmpty_data()
+void tst_VELWDM::shouldLeaveOnlyAMissingExportsEntryEmpty_data()
 {
     QTest::addColumn<QString>("missing");
     QTest::newRow("first entry") << "GetNumCards";
@@ -143,7 +143,7 @@ void tst_VELWDM::missingExportLeavesOnlyItsEntryEmpty_data()
     QTest::newRow("last entry") << "RelOutPortDWord";
 }
 
-void tst_VELWDM::missingExportLeavesOnlyItsEntryEmpty()
+void tst_VELWDM::shouldLeaveOnlyAMissingExportsEntryEmpty()
 {
     QFETCH(QString, missing);
     recorder.missing = {missing};
@@ -164,7 +164,7 @@ void tst_VELWDM::missingExportLeavesOnlyItsEntryEmpty()
     QVERIFY(emptyEntries().isEmpty());
 }
 
-void tst_VELWDM::failedLoadKeepsTheEntries()
+void tst_VELWDM::shouldKeepTheEntriesWhenTheLoadFails()
 {
     recorder.missing = {"EmergencyReboot"};
     BindDriverLibrary();
@@ -179,7 +179,7 @@ void tst_VELWDM::failedLoadKeepsTheEntries()
     QCOMPARE(DriverEntryPoint(DriverFunction::GetNumCards), getNumCards);
 }
 
-void tst_VELWDM::boundGetNumCardsAsksTheLinkedLibrary()
+void tst_VELWDM::shouldAskTheLinkedLibraryThroughBoundGetNumCards()
 {
     BindDriverLibrary();
     GetNumCardsFunction getNumCards = BoundGetNumCards();

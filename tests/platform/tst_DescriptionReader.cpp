@@ -116,124 +116,132 @@ const char *const goodForm =
 class TestDescriptionReader : public QObject
 {
     Q_OBJECT
+
 private slots:
-    void initTestCase()
-    {
-        RegisterPlatformClasses();
-        RegisterComponentClass<TGadget>();
-    }
-
-    void shouldBuildTreeWithEveryValue()
-    {
-        TTestForm form;
-        DescriptionReader::load(&form, goodForm, files);
-        QCOMPARE(form.name(), QStringLiteral("Form1"));
-        QCOMPARE(form.caption(), QStringLiteral("A \"quoted\" caption"));
-        QCOMPARE(form.color(), clWhite);
-        auto *gadget = qobject_cast<TGadget *>(form.findComponent(QStringLiteral("gadget1"))->object());
-        QVERIFY(gadget);
-        QCOMPARE(gadget->parentWidget(), form.client());
-        QCOMPARE(gadget->geometry(), QRect(10, -4, 32, 30));
-        QCOMPARE(gadget->m_alignment, Vcl::taCenter);
-        QCOMPARE(gadget->m_final, Vcl::akLeft | Vcl::akBottom);
-        QCOMPARE(gadget->m_buddy, form.findChild<TLabel *>(QStringLiteral("Label1")));
-        QCOMPARE(gadget->m_lines, (QStringList{QStringLiteral("one"), QStringLiteral("two continued")}));
-        QCOMPARE(gadget->m_color, clBtnFace);
-        QCOMPARE(gadget->m_channels, quint8(255));
-        QCOMPARE(Anchors(gadget), Vcl::akLeft | Vcl::akTop | Vcl::akRight);
-        QCOMPARE(DescriptionReader::readProperty(gadget, "Font.Name").toString(), QStringLiteral("Sans"));
-        QCOMPARE(DescriptionReader::readProperty(gadget, "Font.Height").toInt(), -11);
-        QCOMPARE(DescriptionReader::readProperty(gadget, "Width").toInt(), 32);
-        auto *label = form.findChild<TLabel *>(QStringLiteral("Label1"));
-        QCOMPARE(label->caption(), QStringLiteral("Pull\nDn / Up"));
-        QVERIFY(label->isHidden());
-        QVERIFY(!gadget->isHidden());
-        QCOMPARE(label->owner(), static_cast<Component *>(&form));
-    }
-
-    void shouldSetPropertiesInOrderWhileLoadingThenRunLoadedAndCreate()
-    {
-        TTestForm form;
-        DescriptionReader::load(&form, goodForm, files);
-        auto *gadget = form.findChild<TGadget *>();
-        QCOMPARE(gadget->m_order, (QStringList{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("loaded")}));
-        QVERIFY(gadget->m_loadingSeen);
-        QVERIFY(!gadget->isLoading());
-        QCOMPARE(form.createdWith, 1); // OnCreate after the whole tree exists
-    }
-
-    void shouldBindHandlersToTheForm()
-    {
-        TTestForm form;
-        DescriptionReader::load(&form, goodForm, files);
-        auto *gadget = form.findChild<TGadget *>();
-        gadget->m_onPoke(gadget);
-        QCOMPARE(form.pokedBy, gadget);
-        QCOMPARE(gadget->m_onCard(gadget, 3), QStringLiteral("card 3"));
-        auto *menu = qobject_cast<TMainMenu *>(form.findComponent(QStringLiteral("Menu1"))->object());
-        QCOMPARE(form.menu(), menu);
-        QCOMPARE(menu->count(), 1);
-        QCOMPARE(menu->item(0)->caption(), QStringLiteral("&File"));
-        TMenuItem *exit = menu->item(0)->item(0);
-        QCOMPARE(exit->caption(), QStringLiteral("&Exit"));
-        exit->click();
-        QCOMPARE(form.pokedBy, exit);
-    }
-
-    void shouldRejectBrokenDescriptions_data()
-    {
-        QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<int>("line");
-        QTest::addColumn<QString>("component");
-        QTest::addColumn<QString>("message");
-        auto form = [](const char *body) {
-            return QByteArray("object Form1 TTestForm\n  object Gadget1 TGadget\n") + body + "\n  end\nend\n";
-        };
-        QTest::newRow("unknown class") << QByteArray("object Form1 TTestForm\n  object X TNoSuchThing\n  end\nend\n")
-                                       << 2 << "X" << "unknown class TNoSuchThing";
-        QTest::newRow("wrong form class") << QByteArray("object Form1 TOtherForm\nend\n") << 1 << "Form1" << "the form is of class";
-        QTest::newRow("unknown property") << form("    Colour 3") << 3 << "Gadget1" << "unknown property Colour of TGadget";
-        QTest::newRow("bad enumeration value") << form("    Alignment taMiddle") << 3 << "Gadget1" << "taMiddle is no value of TAlignment";
-        QTest::newRow("bad set member") << form("    Final [akLeft, akNowhere]") << 3 << "Gadget1" << "akNowhere is no value";
-        QTest::newRow("string for a number") << form("    First \"1\"") << 3 << "Gadget1" << "First takes a number, not a string";
-        QTest::newRow("number for a string list") << form("    Lines 4") << 3 << "Gadget1" << "takes a list of strings";
-        QTest::newRow("byte out of range") << form("    Channels 256") << 3 << "Gadget1" << "out of range";
-        QTest::newRow("unknown colour") << form("    Color clPlaid") << 3 << "Gadget1" << "clPlaid is no colour";
-        QTest::newRow("dangling reference") << form("    Buddy Label9") << 3 << "Gadget1" << "names no component: Label9";
-        QTest::newRow("reference of wrong class") << form("    Buddy Gadget1") << 3 << "Gadget1" << "must name a TLabel";
-        QTest::newRow("unknown handler") << form("    OnPoke Prod") << 3 << "Gadget1" << "Prod is no handler of TTestForm";
-        QTest::newRow("handler of wrong shape") << form("    OnCard Poke") << 3 << "Gadget1" << "does not fit OnCard";
-        QTest::newRow("duplicate name") << QByteArray("object Form1 TTestForm\n  object A TLabel\n  end\n  object a TLabel\n  end\nend\n")
-                                        << 4 << "a" << "exists already";
-        QTest::newRow("missing end") << QByteArray("object Form1 TTestForm\n  object A TLabel\n") << 3 << "A" << "missing 'end'";
-        QTest::newRow("unterminated string") << form("    Lines [\"open") << 3 << "" << "unterminated string";
-        QTest::newRow("picture for a string list") << form("    Lines picture TJPEGImage \"here.bin\"") << 3 << "Gadget1" << "not a picture";
-        QTest::newRow("text after the form") << QByteArray("object Form1 TTestForm\nend\nobject B TLabel\nend\n") << 3 << "" << "text after the end";
-        QTest::newRow("garbage") << QByteArray("object Form1 TTestForm\n  ~~~\nend\n") << 2 << "" << "unexpected character";
-        QTest::newRow("empty") << QByteArray() << 1 << "" << "expected 'object'";
-    }
-
-    void shouldRejectBrokenDescriptions()
-    {
-        QFETCH(QByteArray, text);
-        QFETCH(int, line);
-        QFETCH(QString, component);
-        QFETCH(QString, message);
-        TTestForm form;
-        try {
-            DescriptionReader::load(&form, text, files);
-            QFAIL("no error");
-        } catch (const DescriptionError &e) {
-            QCOMPARE(e.line(), line);
-            QCOMPARE(e.component(), component);
-            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
-            QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("line %1").arg(line)));
-        }
-        // Nothing of the half-read tree is left behind.
-        QCOMPARE(form.componentCount(), 0);
-        QCOMPARE(form.client()->findChildren<QWidget *>().size(), 0);
-    }
+    void initTestCase();
+    void shouldBuildTreeWithEveryValue();
+    void shouldSetPropertiesInOrderWhileLoadingThenRunLoadedAndCreate();
+    void shouldBindHandlersToTheForm();
+    void shouldRejectBrokenDescriptions_data();
+    void shouldRejectBrokenDescriptions();
 };
+
+void TestDescriptionReader::initTestCase()
+{
+    RegisterPlatformClasses();
+    RegisterComponentClass<TGadget>();
+}
+
+void TestDescriptionReader::shouldBuildTreeWithEveryValue()
+{
+    TTestForm form;
+    DescriptionReader::load(&form, goodForm, files);
+    QCOMPARE(form.name(), QStringLiteral("Form1"));
+    QCOMPARE(form.caption(), QStringLiteral("A \"quoted\" caption"));
+    QCOMPARE(form.color(), clWhite);
+    auto *gadget = qobject_cast<TGadget *>(form.findComponent(QStringLiteral("gadget1"))->object());
+    QVERIFY(gadget);
+    QCOMPARE(gadget->parentWidget(), form.client());
+    QCOMPARE(gadget->geometry(), QRect(10, -4, 32, 30));
+    QCOMPARE(gadget->m_alignment, Vcl::taCenter);
+    QCOMPARE(gadget->m_final, Vcl::akLeft | Vcl::akBottom);
+    QCOMPARE(gadget->m_buddy, form.findChild<TLabel *>(QStringLiteral("Label1")));
+    QCOMPARE(gadget->m_lines, (QStringList{QStringLiteral("one"), QStringLiteral("two continued")}));
+    QCOMPARE(gadget->m_color, clBtnFace);
+    QCOMPARE(gadget->m_channels, quint8(255));
+    QCOMPARE(Anchors(gadget), Vcl::akLeft | Vcl::akTop | Vcl::akRight);
+    QCOMPARE(DescriptionReader::readProperty(gadget, "Font.Name").toString(), QStringLiteral("Sans"));
+    QCOMPARE(DescriptionReader::readProperty(gadget, "Font.Height").toInt(), -11);
+    QCOMPARE(DescriptionReader::readProperty(gadget, "Width").toInt(), 32);
+    auto *label = form.findChild<TLabel *>(QStringLiteral("Label1"));
+    QCOMPARE(label->caption(), QStringLiteral("Pull\nDn / Up"));
+    QVERIFY(label->isHidden());
+    QVERIFY(!gadget->isHidden());
+    QCOMPARE(label->owner(), static_cast<Component *>(&form));
+}
+
+void TestDescriptionReader::shouldSetPropertiesInOrderWhileLoadingThenRunLoadedAndCreate()
+{
+    TTestForm form;
+    DescriptionReader::load(&form, goodForm, files);
+    auto *gadget = form.findChild<TGadget *>();
+    QCOMPARE(gadget->m_order, (QStringList{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("loaded")}));
+    QVERIFY(gadget->m_loadingSeen);
+    QVERIFY(!gadget->isLoading());
+    QCOMPARE(form.createdWith, 1); // OnCreate after the whole tree exists
+}
+
+void TestDescriptionReader::shouldBindHandlersToTheForm()
+{
+    TTestForm form;
+    DescriptionReader::load(&form, goodForm, files);
+    auto *gadget = form.findChild<TGadget *>();
+    gadget->m_onPoke(gadget);
+    QCOMPARE(form.pokedBy, gadget);
+    QCOMPARE(gadget->m_onCard(gadget, 3), QStringLiteral("card 3"));
+    auto *menu = qobject_cast<TMainMenu *>(form.findComponent(QStringLiteral("Menu1"))->object());
+    QCOMPARE(form.menu(), menu);
+    QCOMPARE(menu->count(), 1);
+    QCOMPARE(menu->item(0)->caption(), QStringLiteral("&File"));
+    TMenuItem *exit = menu->item(0)->item(0);
+    QCOMPARE(exit->caption(), QStringLiteral("&Exit"));
+    exit->click();
+    QCOMPARE(form.pokedBy, exit);
+}
+
+void TestDescriptionReader::shouldRejectBrokenDescriptions_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("message");
+    auto form = [](const char *body) {
+        return QByteArray("object Form1 TTestForm\n  object Gadget1 TGadget\n") + body + "\n  end\nend\n";
+    };
+    QTest::newRow("unknown class") << QByteArray("object Form1 TTestForm\n  object X TNoSuchThing\n  end\nend\n")
+                                   << 2 << "X" << "unknown class TNoSuchThing";
+    QTest::newRow("wrong form class") << QByteArray("object Form1 TOtherForm\nend\n") << 1 << "Form1" << "the form is of class";
+    QTest::newRow("unknown property") << form("    Colour 3") << 3 << "Gadget1" << "unknown property Colour of TGadget";
+    QTest::newRow("bad enumeration value") << form("    Alignment taMiddle") << 3 << "Gadget1" << "taMiddle is no value of TAlignment";
+    QTest::newRow("bad set member") << form("    Final [akLeft, akNowhere]") << 3 << "Gadget1" << "akNowhere is no value";
+    QTest::newRow("string for a number") << form("    First \"1\"") << 3 << "Gadget1" << "First takes a number, not a string";
+    QTest::newRow("number for a string list") << form("    Lines 4") << 3 << "Gadget1" << "takes a list of strings";
+    QTest::newRow("byte out of range") << form("    Channels 256") << 3 << "Gadget1" << "out of range";
+    QTest::newRow("unknown colour") << form("    Color clPlaid") << 3 << "Gadget1" << "clPlaid is no colour";
+    QTest::newRow("dangling reference") << form("    Buddy Label9") << 3 << "Gadget1" << "names no component: Label9";
+    QTest::newRow("reference of wrong class") << form("    Buddy Gadget1") << 3 << "Gadget1" << "must name a TLabel";
+    QTest::newRow("unknown handler") << form("    OnPoke Prod") << 3 << "Gadget1" << "Prod is no handler of TTestForm";
+    QTest::newRow("handler of wrong shape") << form("    OnCard Poke") << 3 << "Gadget1" << "does not fit OnCard";
+    QTest::newRow("duplicate name") << QByteArray("object Form1 TTestForm\n  object A TLabel\n  end\n  object a TLabel\n  end\nend\n")
+                                    << 4 << "a" << "exists already";
+    QTest::newRow("missing end") << QByteArray("object Form1 TTestForm\n  object A TLabel\n") << 3 << "A" << "missing 'end'";
+    QTest::newRow("unterminated string") << form("    Lines [\"open") << 3 << "" << "unterminated string";
+    QTest::newRow("picture for a string list") << form("    Lines picture TJPEGImage \"here.bin\"") << 3 << "Gadget1" << "not a picture";
+    QTest::newRow("text after the form") << QByteArray("object Form1 TTestForm\nend\nobject B TLabel\nend\n") << 3 << "" << "text after the end";
+    QTest::newRow("garbage") << QByteArray("object Form1 TTestForm\n  ~~~\nend\n") << 2 << "" << "unexpected character";
+    QTest::newRow("empty") << QByteArray() << 1 << "" << "expected 'object'";
+}
+
+void TestDescriptionReader::shouldRejectBrokenDescriptions()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QFETCH(QString, component);
+    QFETCH(QString, message);
+    TTestForm form;
+    try {
+        DescriptionReader::load(&form, text, files);
+        QFAIL("no error");
+    } catch (const DescriptionError &e) {
+        QCOMPARE(e.line(), line);
+        QCOMPARE(e.component(), component);
+        QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("line %1").arg(line)));
+    }
+    // Nothing of the half-read tree is left behind.
+    QCOMPARE(form.componentCount(), 0);
+    QCOMPARE(form.client()->findChildren<QWidget *>().size(), 0);
+}
 
 QTEST_MAIN(TestDescriptionReader)
 #include "tst_DescriptionReader.moc"

@@ -9,11 +9,11 @@ class tst_DynamicLibrary : public QObject
     Q_OBJECT
 
 private slots:
-    void loadsAndLooksUp();
-    void missingLibraryGivesNull();
+    void shouldLoadAndLookUp();
+    void shouldGiveNullForAMissingLibrary();
 };
 
-void tst_DynamicLibrary::loadsAndLooksUp()
+void tst_DynamicLibrary::shouldLoadAndLookUp()
 {
     void *library = LoadLibraryByName("libm.so.6");
     QVERIFY(library);
@@ -24,7 +24,7 @@ void tst_DynamicLibrary::loadsAndLooksUp()
     QVERIFY(!ProcAddress(library, "NoSuchFunction"));
 }
 
-void tst_DynamicLibrary::missingLibraryGivesNull()
+void tst_DynamicLibrary::shouldGiveNullForAMissingLibrary()
 {
     QVERIFY(!LoadLibraryByName("libNoSuchLibraryAnywhere.so"));
     QVERIFY(!LoadLibraryByName("/nonexistent/folder/libm.so.6"));

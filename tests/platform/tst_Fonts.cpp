@@ -110,110 +110,124 @@ bool machineHas(char32_t c)
 class TestFonts : public QObject
 {
     Q_OBJECT
+
 private slots:
-    // Resolution is only asked for after the call, as in the program: nothing caches the
-    // fallback a name had before.
-    void initTestCase() { InstallApplicationFonts(); }
-
-    void shouldResolveNamesToTheirFaces_data()
-    {
-        QTest::addColumn<QString>("requested");
-        QTest::addColumn<bool>("bold");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<QString>("family");
-        QTest::addColumn<QString>("style");
-        QTest::newRow("Tahoma") << "Tahoma" << false << "/usr/share/wine/fonts/tahoma.ttf" << "Tahoma" << "Regular";
-        // The regular face, emboldened as it is drawn: the package's bold file is not bold.
-        QTest::newRow("Tahoma bold") << "Tahoma" << true << "/usr/share/wine/fonts/tahoma.ttf" << "Tahoma" << "Regular";
-        QTest::newRow("MS Sans Serif") << "MS Sans Serif" << false << "/usr/share/wine/fonts/ms_sans_serif.ttf"
-                                       << "MS Sans Serif" << "Medium";
-        QTest::newRow("Verdana") << "Verdana" << false << "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-                                 << "DejaVu Sans" << "Book";
-        QTest::newRow("Verdana bold") << "Verdana" << true << "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                      << "DejaVu Sans" << "Bold";
-    }
-    void shouldResolveNamesToTheirFaces()
-    {
-        QFETCH(QString, requested);
-        QFETCH(bool, bold);
-        QFETCH(QString, file);
-        QFETCH(QString, family);
-        QFETCH(QString, style);
-        if (!QFileInfo::exists(file))
-            QSKIP(qPrintable(file + " is not installed"));
-
-        QFont font(requested, 12, bold ? QFont::Bold : QFont::Normal);
-        const QFontInfo info(font);
-        QCOMPARE(info.family(), family);
-        QCOMPARE(info.bold(), bold);
-        QCOMPARE(info.styleName(), style);
-    }
-
-    void windowFontIsElevenPixelMsSansSerif()
-    {
-        const QFont font = DefaultWindowFont();
-        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(font.pixelSize(), 11);
-        QVERIFY(!font.bold() && !font.italic() && !font.underline());
-        if (QFileInfo::exists(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf")))
-            QCOMPARE(QFontInfo(font).family(), QStringLiteral("MS Sans Serif"));
-    }
-
-    // Every bold text the windows name, read back from the screen: clearly darker than the
-    // same text in regular (stems at least 1.4 times as wide), and no wider apart (no more
-    // blank columns between the letters than the regular text has).
-    void boldIsBoldWithRegularSpacing_data()
-    {
-        QTest::addColumn<QString>("family");
-        QTest::addColumn<int>("points");
-        QTest::newRow("header: Tahoma 18") << "Tahoma" << 18;
-        QTest::newRow("cards list: Tahoma 10") << "Tahoma" << 10;
-        QTest::newRow("instructions label: Verdana 12") << "Verdana" << 12;
-        QTest::newRow("instructions title: Verdana 16") << "Verdana" << 16;
-    }
-    void boldIsBoldWithRegularSpacing()
-    {
-        QFETCH(QString, family);
-        QFETCH(int, points);
-        const QFont regular(family, points);
-        const QFont bold(family, points, QFont::Bold);
-        const QString text = QStringLiteral("QRT-216/224/232(X) Cards installed");
-
-        const double regularStem = stemWidth(onScreen(regular, QStringLiteral("l")));
-        const double boldStem = stemWidth(onScreen(bold, QStringLiteral("l")));
-        QVERIFY2(regularStem > 0 && boldStem >= 1.4 * regularStem,
-                 qPrintable(QStringLiteral("stems: regular %1, bold %2 pixels").arg(regularStem).arg(boldStem)));
-
-        const int regularRoom = blankColumns(onScreen(regular, text));
-        const int boldRoom = blankColumns(onScreen(bold, text));
-        QVERIFY2(boldRoom <= regularRoom,
-                 qPrintable(QStringLiteral("blank columns between letters: regular %1, bold %2")
-                                .arg(regularRoom).arg(boldRoom)));
-    }
-
-    // Last: from here on the process has the machine's whole font set. Characters that none of
-    // the program's faces holds (one the base machine has, and one of Debian's Noto set when it
-    // is installed or FONTCONFIG_FILE brings it in).
-    void shouldFallBackOnTheMachinesFacesForCharactersTheProgramLacks()
-    {
-        QString text = QStringLiteral("Port A ");
-        for (const char32_t c : {U'\u301A', U'\u0915'})
-            if (machineHas(c))
-                text += QString::fromUcs4(&c, 1);
-        if (text.size() == 7)
-            QSKIP("No face of this machine holds a character the program's faces lack");
-        const QFont font(QStringLiteral("Tahoma"), 12);
-        QVERIFY2(glyphsOf(text, font).contains(0), "the program's own faces lack the characters");
-
-        ProvideGlyphsFor(text);
-        QVERIFY(!glyphsOf(text, font).contains(0));
-        // The program's own names keep their faces.
-        QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold)).styleName(), QStringLiteral("Regular"));
-        QCOMPARE(QFontInfo(QFont(QStringLiteral("Verdana"), 12)).family(), QStringLiteral("DejaVu Sans"));
-        QCOMPARE(QFontInfo(DefaultWindowFont()).family(), QStringLiteral("MS Sans Serif"));
-        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
-    }
+    void initTestCase();
+    void shouldResolveNamesToTheirFaces_data();
+    void shouldResolveNamesToTheirFaces();
+    void shouldMakeTheWindowFontElevenPixelMsSansSerif();
+    void shouldDrawBoldBoldWithRegularSpacing_data();
+    void shouldDrawBoldBoldWithRegularSpacing();
+    void shouldFallBackOnTheMachinesFacesForCharactersTheProgramLacks();
 };
+
+// Resolution is only asked for after the call, as in the program: nothing caches the
+// fallback a name had before.
+void TestFonts::initTestCase()
+{
+    InstallApplicationFonts();
+}
+
+void TestFonts::shouldResolveNamesToTheirFaces_data()
+{
+    QTest::addColumn<QString>("requested");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("style");
+    QTest::newRow("Tahoma") << "Tahoma" << false << "/usr/share/wine/fonts/tahoma.ttf" << "Tahoma" << "Regular";
+    // The regular face, emboldened as it is drawn: the package's bold file is not bold.
+    QTest::newRow("Tahoma bold") << "Tahoma" << true << "/usr/share/wine/fonts/tahoma.ttf" << "Tahoma" << "Regular";
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << false << "/usr/share/wine/fonts/ms_sans_serif.ttf"
+                                   << "MS Sans Serif" << "Medium";
+    QTest::newRow("Verdana") << "Verdana" << false << "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+                             << "DejaVu Sans" << "Book";
+    QTest::newRow("Verdana bold") << "Verdana" << true << "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                  << "DejaVu Sans" << "Bold";
+}
+
+void TestFonts::shouldResolveNamesToTheirFaces()
+{
+    QFETCH(QString, requested);
+    QFETCH(bool, bold);
+    QFETCH(QString, file);
+    QFETCH(QString, family);
+    QFETCH(QString, style);
+    if (!QFileInfo::exists(file))
+        QSKIP(qPrintable(file + " is not installed"));
+
+    QFont font(requested, 12, bold ? QFont::Bold : QFont::Normal);
+    const QFontInfo info(font);
+    QCOMPARE(info.family(), family);
+    QCOMPARE(info.bold(), bold);
+    QCOMPARE(info.styleName(), style);
+}
+
+void TestFonts::shouldMakeTheWindowFontElevenPixelMsSansSerif()
+{
+    const QFont font = DefaultWindowFont();
+    QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(font.pixelSize(), 11);
+    QVERIFY(!font.bold() && !font.italic() && !font.underline());
+    if (QFileInfo::exists(QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf")))
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("MS Sans Serif"));
+}
+
+// Every bold text the windows name, read back from the screen: clearly darker than the
+// same text in regular (stems at least 1.4 times as wide), and no wider apart (no more
+// blank columns between the letters than the regular text has).
+void TestFonts::shouldDrawBoldBoldWithRegularSpacing_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("points");
+    QTest::newRow("header: Tahoma 18") << "Tahoma" << 18;
+    QTest::newRow("cards list: Tahoma 10") << "Tahoma" << 10;
+    QTest::newRow("instructions label: Verdana 12") << "Verdana" << 12;
+    QTest::newRow("instructions title: Verdana 16") << "Verdana" << 16;
+}
+
+void TestFonts::shouldDrawBoldBoldWithRegularSpacing()
+{
+    QFETCH(QString, family);
+    QFETCH(int, points);
+    const QFont regular(family, points);
+    const QFont bold(family, points, QFont::Bold);
+    const QString text = QStringLiteral("QRT-216/224/232(X) Cards installed");
+
+    const double regularStem = stemWidth(onScreen(regular, QStringLiteral("l")));
+    const double boldStem = stemWidth(onScreen(bold, QStringLiteral("l")));
+    QVERIFY2(regularStem > 0 && boldStem >= 1.4 * regularStem,
+             qPrintable(QStringLiteral("stems: regular %1, bold %2 pixels").arg(regularStem).arg(boldStem)));
+
+    const int regularRoom = blankColumns(onScreen(regular, text));
+    const int boldRoom = blankColumns(onScreen(bold, text));
+    QVERIFY2(boldRoom <= regularRoom,
+             qPrintable(QStringLiteral("blank columns between letters: regular %1, bold %2")
+                            .arg(regularRoom).arg(boldRoom)));
+}
+
+// Last: from here on the process has the machine's whole font set. Characters that none of
+// the program's faces holds (one the base machine has, and one of Debian's Noto set when it
+// is installed or FONTCONFIG_FILE brings it in).
+void TestFonts::shouldFallBackOnTheMachinesFacesForCharactersTheProgramLacks()
+{
+    QString text = QStringLiteral("Port A ");
+    for (const char32_t c : {U'\u301A', U'\u0915'})
+        if (machineHas(c))
+            text += QString::fromUcs4(&c, 1);
+    if (text.size() == 7)
+        QSKIP("No face of this machine holds a character the program's faces lack");
+    const QFont font(QStringLiteral("Tahoma"), 12);
+    QVERIFY2(glyphsOf(text, font).contains(0), "the program's own faces lack the characters");
+
+    ProvideGlyphsFor(text);
+    QVERIFY(!glyphsOf(text, font).contains(0));
+    // The program's own names keep their faces.
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("Tahoma"), 12, QFont::Bold)).styleName(), QStringLiteral("Regular"));
+    QCOMPARE(QFontInfo(QFont(QStringLiteral("Verdana"), 12)).family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(QFontInfo(DefaultWindowFont()).family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
+}
 
 // As in the program: fontconfig's set-up starts on its thread before the application object.
 int main(int argc, char **argv)

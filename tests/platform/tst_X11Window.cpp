@@ -49,11 +49,11 @@ class tst_X11Window : public QObject
     Q_OBJECT
 
 private slots:
-    void hasPointerCountsTheWindowManagersBorderOnly_data();
-    void hasPointerCountsTheWindowManagersBorderOnly();
+    void shouldCountOnlyTheWindowManagersBorderInHasPointer_data();
+    void shouldCountOnlyTheWindowManagersBorderInHasPointer();
 };
 
-void tst_X11Window::hasPointerCountsTheWindowManagersBorderOnly_data()
+void tst_X11Window::shouldCountOnlyTheWindowManagersBorderInHasPointer_data()
 {
     QTest::addColumn<int>("cover");
     QTest::addColumn<QPoint>("pointer");
@@ -67,7 +67,7 @@ void tst_X11Window::hasPointerCountsTheWindowManagersBorderOnly_data()
     QTest::newRow("on a screen-wide input window, over it") << int(ScreenWide) << QPoint(150, 150) << false;
 }
 
-void tst_X11Window::hasPointerCountsTheWindowManagersBorderOnly()
+void tst_X11Window::shouldCountOnlyTheWindowManagersBorderInHasPointer()
 {
     QFETCH(int, cover);
     QFETCH(QPoint, pointer);

@@ -30,10 +30,10 @@ class tst_MissingLibrary : public QObject
     Q_OBJECT
 
 private slots:
-    void bindsNothing();
+    void shouldBindNothing();
 };
 
-void tst_MissingLibrary::bindsNothing()
+void tst_MissingLibrary::shouldBindNothing()
 {
     QVERIFY(!LoadLibraryByName("libVELWDM.so"));
     ResetDriverBindingForTesting({countingLoad, countingLookup});

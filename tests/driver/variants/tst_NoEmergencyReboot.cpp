@@ -11,10 +11,10 @@ class tst_NoEmergencyReboot : public QObject
     Q_OBJECT
 
 private slots:
-    void bindsTheRestAndListsTheBoards();
+    void shouldBindTheRestAndListTheBoards();
 };
 
-void tst_NoEmergencyReboot::bindsTheRestAndListsTheBoards()
+void tst_NoEmergencyReboot::shouldBindTheRestAndListTheBoards()
 {
     QVERIFY2(libraryFileOf(reinterpret_cast<void *>(&QueryCardInfo))
                  .endsWith("/lib/variants/no-emergency-reboot/libVELWDM.so"),

@@ -10,10 +10,10 @@ class tst_NoGetNumCards : public QObject
     Q_OBJECT
 
 private slots:
-    void leavesTheCountEmpty();
+    void shouldLeaveTheCountEmpty();
 };
 
-void tst_NoGetNumCards::leavesTheCountEmpty()
+void tst_NoGetNumCards::shouldLeaveTheCountEmpty()
 {
     QVERIFY2(libraryFileOf(reinterpret_cast<void *>(&QueryCardInfo))
                  .endsWith("/lib/variants/no-get-num-cards/libVELWDM.so"),
