@@ -10,6 +10,7 @@
 #include "TJPEGImage.h"
 #include "TMainForm.h"
 #include "TRadioPanel.h"
+#include "SupporterEvents.h"
 #include "TSetupSupporter.h"
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
@@ -58,6 +59,7 @@ void PrepareApplication()
     RegisterComponentClass<TTwoJumper>();
     RegisterComponentClass<TThreeJumper>();
     RegisterComponentClass<TSetupSupporter>();
+    RegisterSupporterEvents();
     // Taskbars and window switchers find the program by these: the icon goes into every
     // window's _NET_WM_ICON, the entry's ID lets desktops match the windows to the entry.
     QApplication::setWindowIcon(ApplicationIcon());

@@ -24,50 +24,55 @@
 // geometry and font when the class declares no property of that name) while the component is
 // marked as loading. References and handlers are resolved once the whole tree exists; then
 // every component's loaded() runs in the order of creation, the form's last (its OnCreate).
+// A handler binds to a property of an event type registered with registerEvent (NotifyEvent
+// always is); a property of any other event type cannot be set.
 //
 // Any fault (syntax, unknown class, property, enumeration value or handler, wrong type,
 // duplicate name, dangling reference, broken picture) throws DescriptionError naming the line
-// and the component, after freeing every component made so far.
+// and the component, after freeing every component made so far. Of several faults, one in a
+// word (an unterminated string, a stray character) is reported first, else the first in the text.
 #pragma once
 
+#include "DescriptionBuilder.h"
+#include "DescriptionError.h"
+#include "EventBinding.h"
+
 #include <QByteArray>
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <stdexcept>
 
 class TForm;
 class QObject;
-
-class DescriptionError : public std::runtime_error
-{
-public:
-    DescriptionError(int line, const QString &component, const QString &message);
-    int line() const { return m_line; }
-    QString component() const { return m_component; }
-    QString message() const { return m_message; }
-
-private:
-    int m_line;
-    QString m_component;
-    QString m_message;
-};
 
 class DescriptionReader
 {
 public:
     // Returns the bytes of a file that a description names (a picture), or sets *ok false.
-    using FileSource = std::function<QByteArray(const QString &name, bool *ok)>;
+    using FileSource = DescriptionBuilder::FileSource;
     // Turns a picture value into the property's value: stream is the picture stream (class
     // name length, class name, 32-bit little-endian count, data). Returns an invalid QVariant
     // and sets *error for a broken picture.
-    using PictureConverter = std::function<QVariant(const QByteArray &stream, int metaTypeId, QString *error)>;
+    using PictureConverter = DescriptionBuilder::PictureConverter;
 
     // Reads text into root, whose class must be the first block's class.
     static void load(TForm *root, const QByteArray &text, const FileSource &files);
 
     // Installs the converter for picture values; the picture classes do so.
     static void setPictureConverter(PictureConverter converter);
+
+    // Lets a description bind properties of the event type Event, a std::function<R(QObject
+    // *sender, ...)>, to handlers of the form (see EventBinding); signature is how a fitting
+    // handler is written, for the error about one that does not fit. NotifyEvent is known from
+    // the start; the components that publish other event types register them, before a
+    // description that sets one is read. Until then such a property cannot be set.
+    template<class Event>
+    static void registerEvent(const QString &signature)
+    {
+        registerEvent(QMetaType::fromType<Event>(), EventBinding::of<Event>(signature));
+    }
+    static void registerEvent(QMetaType type, const EventBinding &binding);
 
     // Reads a property the way a description sets it (own properties, then geometry and font);
     // an invalid QVariant when there is none.

@@ -11,6 +11,7 @@
 
 #include "Component.h"
 #include "Events.h"
+#include "SupporterEvents.h"
 #include "TButton.h"
 #include "TComboBox.h"
 #include "THelpForm.h"

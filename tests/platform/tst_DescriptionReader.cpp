@@ -10,6 +10,15 @@
 
 #include <QTest>
 
+// Event types of components above the platform, which register them with the reader: one with
+// a result, one that writes back through a reference, and one nobody registers.
+using CardEvent = std::function<QString(QObject *sender, int cardIndex)>;
+using CheckEvent = std::function<QString(QObject *sender, quint8 channel, bool &allBad)>;
+using LaterEvent = std::function<void(QObject *sender, int when)>;
+Q_DECLARE_METATYPE(CardEvent)
+Q_DECLARE_METATYPE(CheckEvent)
+Q_DECLARE_METATYPE(LaterEvent)
+
 // A component with one property of each kind a description can set.
 class TGadget : public QWidget, public Component
 {
@@ -21,7 +30,9 @@ class TGadget : public QWidget, public Component
     Q_PROPERTY(TColor Color MEMBER m_color)
     Q_PROPERTY(quint8 Channels MEMBER m_channels)
     Q_PROPERTY(NotifyEvent OnPoke READ onPoke WRITE setOnPoke)
-    Q_PROPERTY(PCIEvent OnCard READ onCard WRITE setOnCard)
+    Q_PROPERTY(CardEvent OnCard READ onCard WRITE setOnCard)
+    Q_PROPERTY(CheckEvent OnCheck READ onCheck WRITE setOnCheck)
+    Q_PROPERTY(LaterEvent OnLater READ onLater WRITE setOnLater)
     Q_PROPERTY(QStringList Order MEMBER m_order)
     Q_PROPERTY(int First READ first WRITE setFirst)
     Q_PROPERTY(int Second READ second WRITE setSecond)
@@ -29,8 +40,12 @@ public:
     TGadget() : Component(this) {}
     NotifyEvent onPoke() const { return m_onPoke; }
     void setOnPoke(NotifyEvent e) { m_onPoke = e; }
-    PCIEvent onCard() const { return m_onCard; }
-    void setOnCard(PCIEvent e) { m_onCard = e; }
+    CardEvent onCard() const { return m_onCard; }
+    void setOnCard(CardEvent e) { m_onCard = e; }
+    CheckEvent onCheck() const { return m_onCheck; }
+    void setOnCheck(CheckEvent e) { m_onCheck = e; }
+    LaterEvent onLater() const { return m_onLater; }
+    void setOnLater(LaterEvent e) { m_onLater = e; }
     int first() const { return m_first; }
     void setFirst(int v) { m_first = v; m_order << QStringLiteral("First"); m_loadingSeen = isLoading(); }
     int second() const { return m_second; }
@@ -44,7 +59,9 @@ public:
     TColor m_color = 0;
     quint8 m_channels = 8;
     NotifyEvent m_onPoke;
-    PCIEvent m_onCard;
+    CardEvent m_onCard;
+    CheckEvent m_onCheck;
+    LaterEvent m_onLater;
     QStringList m_order;
     int m_first = 0, m_second = 0;
     bool m_loadingSeen = false;
@@ -57,6 +74,12 @@ public:
     TTestForm() : TForm(nullptr) {}
     Q_INVOKABLE void Poke(QObject *sender) { pokedBy = sender; }
     Q_INVOKABLE QString Card(QObject *, int index) { return QStringLiteral("card %1").arg(index); }
+    Q_INVOKABLE QString Check(QObject *, quint8 channel, bool &allBad)
+    {
+        allBad = allBad && channel != 5;
+        return QStringLiteral("channel %1").arg(channel);
+    }
+    Q_INVOKABLE QString CheckByValue(QObject *, quint8, bool) { return QString(); }
     Q_INVOKABLE void Created(QObject *) { createdWith = findChildren<TGadget *>().size(); }
     QObject *pokedBy = nullptr;
     int createdWith = -1;
@@ -93,6 +116,7 @@ const char *const goodForm =
     "    Channels 255\n"
     "    OnPoke Poke\n"
     "    OnCard Card\n"
+    "    OnCheck Check\n"
     "    Anchors [akLeft, akTop, akRight]\n"
     "    Font.Name \"Sans\"\n"
     "    Font.Height -11\n"
@@ -130,6 +154,8 @@ void TestDescriptionReader::initTestCase()
 {
     RegisterPlatformClasses();
     RegisterComponentClass<TGadget>();
+    DescriptionReader::registerEvent<CardEvent>(QStringLiteral("QString (QObject *Sender, int CardIndex)"));
+    DescriptionReader::registerEvent<CheckEvent>(QStringLiteral("QString (QObject *Sender, quint8 Channel, bool &AllBad)"));
 }
 
 void TestDescriptionReader::shouldBuildTreeWithEveryValue()
@@ -179,6 +205,12 @@ void TestDescriptionReader::shouldBindHandlersToTheForm()
     gadget->m_onPoke(gadget);
     QCOMPARE(form.pokedBy, gadget);
     QCOMPARE(gadget->m_onCard(gadget, 3), QStringLiteral("card 3"));
+    // What the handler writes through a reference reaches the caller.
+    bool allBad = true;
+    QCOMPARE(gadget->m_onCheck(gadget, 4, allBad), QStringLiteral("channel 4"));
+    QVERIFY(allBad);
+    QCOMPARE(gadget->m_onCheck(gadget, 5, allBad), QStringLiteral("channel 5"));
+    QVERIFY(!allBad);
     auto *menu = qobject_cast<TMainMenu *>(form.findComponent(QStringLiteral("Menu1"))->object());
     QCOMPARE(form.menu(), menu);
     QCOMPARE(menu->count(), 1);
@@ -212,8 +244,18 @@ void TestDescriptionReader::shouldRejectBrokenDescriptions_data()
     QTest::newRow("reference of wrong class") << form("    Buddy Gadget1") << 3 << "Gadget1" << "must name a TLabel";
     QTest::newRow("unknown handler") << form("    OnPoke Prod") << 3 << "Gadget1" << "Prod is no handler of TTestForm";
     QTest::newRow("handler of wrong shape") << form("    OnCard Poke") << 3 << "Gadget1" << "does not fit OnCard";
+    QTest::newRow("handler without the reference") << form("    OnCheck CheckByValue") << 3 << "Gadget1"
+                                                   << "does not fit OnCheck, which needs QString (QObject *Sender, quint8 Channel, bool &AllBad)";
+    QTest::newRow("event type nobody registered") << form("    OnLater Poke") << 3 << "Gadget1"
+                                                  << "property OnLater cannot be set from a description";
     QTest::newRow("duplicate name") << QByteArray("object Form1 TTestForm\n  object A TLabel\n  end\n  object a TLabel\n  end\nend\n")
                                     << 4 << "a" << "exists already";
+    // Faults are met in the order of the text, whether of the grammar or of the components.
+    QTest::newRow("unknown property before a missing end")
+        << QByteArray("object Form1 TTestForm\n  object Gadget1 TGadget\n    Colour 3\n") << 3 << "Gadget1"
+        << "unknown property Colour of TGadget";
+    QTest::newRow("unknown property on a line that ends badly") << form("    Colour 3 4") << 3 << "Gadget1"
+                                                                << "unknown property Colour of TGadget";
     QTest::newRow("missing end") << QByteArray("object Form1 TTestForm\n  object A TLabel\n") << 3 << "A" << "missing 'end'";
     QTest::newRow("unterminated string") << form("    Lines [\"open") << 3 << "" << "unterminated string";
     QTest::newRow("picture for a string list") << form("    Lines picture TJPEGImage \"here.bin\"") << 3 << "Gadget1" << "not a picture";

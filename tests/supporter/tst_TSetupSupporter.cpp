@@ -1,9 +1,12 @@
 #include "Application.h"
+#include "ComponentRegistry.h"
 #include "Control.h"
+#include "DescriptionReader.h"
 #include "Fonts.h"
 #include "MessageWindow.h"
 #include "TButton.h"
 #include "TComboBox.h"
+#include "TForm.h"
 #include "THelpForm.h"
 #include "TLabel.h"
 #include "TMainMenu.h"
@@ -11,6 +14,7 @@
 #include "TMenuItem.h"
 #include "TPCIForm.h"
 #include "TRichEdit.h"
+#include "SupporterEvents.h"
 #include "TSetupSupporter.h"
 #include "TTechForm.h"
 #include "VELWDM.h"
@@ -173,6 +177,21 @@ constexpr unsigned FailureStyle = 0x50135;
 
 } // namespace
 
+// A main window with handlers of the supporter's two event types.
+class TSupportedForm : public TForm
+{
+    Q_OBJECT
+public:
+    TSupportedForm() : TForm(nullptr) {}
+    Q_INVOKABLE QString Card(QObject *, int index) { return QStringLiteral("board %1").arg(index); }
+    Q_INVOKABLE QString Calib(QObject *, quint8 channel, bool &itsAllBad)
+    {
+        if (channel == 2)
+            itsAllBad = false;
+        return QStringLiteral("reading %1").arg(channel);
+    }
+};
+
 class TestTSetupSupporter : public QObject
 {
     Q_OBJECT
@@ -182,6 +201,7 @@ private slots:
     void init();
     void cleanup();
     void shouldStartWithThePublishedInitialValues();
+    void shouldBindItsEventsFromADescription();
     void shouldBuildOnceAtTheFirstIdleAndShowTheInstructionsAtOneTick();
     void shouldWriteTheHeader_data();
     void shouldWriteTheHeader();
@@ -275,6 +295,29 @@ void TestTSetupSupporter::shouldStartWithThePublishedInitialValues()
     QVERIFY(!supporter.Calibrating());
     QVERIFY(!timerRuns(&supporter));
     QVERIFY(supporter.CalibPopups().isEmpty());
+}
+
+void TestTSetupSupporter::shouldBindItsEventsFromADescription()
+{
+    RegisterComponentClass<TSetupSupporter>();
+    RegisterSupporterEvents();
+    TSupportedForm form;
+    DescriptionReader::load(&form,
+                            "object Form1 TSupportedForm\n"
+                            "  object SetSup1 TSetupSupporter\n"
+                            "    OnGetCardString Card\n"
+                            "    OnGetCalibString Calib\n"
+                            "  end\n"
+                            "end\n",
+                            {});
+    auto *supporter = qobject_cast<TSetupSupporter *>(form.findComponent(QStringLiteral("SetSup1"))->object());
+    QVERIFY(supporter);
+    QCOMPARE(supporter->onGetCardString()(supporter, 1), QStringLiteral("board 1"));
+    bool itsAllBad = true;
+    QCOMPARE(supporter->onGetCalibString()(supporter, 1, itsAllBad), QStringLiteral("reading 1"));
+    QVERIFY(itsAllBad);
+    QCOMPARE(supporter->onGetCalibString()(supporter, 2, itsAllBad), QStringLiteral("reading 2"));
+    QVERIFY(!itsAllBad);
 }
 
 void TestTSetupSupporter::shouldBuildOnceAtTheFirstIdleAndShowTheInstructionsAtOneTick()
