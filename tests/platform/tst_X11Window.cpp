@@ -51,6 +51,8 @@ class tst_X11Window : public QObject
 private slots:
     void shouldCountOnlyTheWindowManagersBorderInHasPointer_data();
     void shouldCountOnlyTheWindowManagersBorderInHasPointer();
+    void shouldCountOnlyAnotherShownWindowOverThePointInCoveredAt_data();
+    void shouldCountOnlyAnotherShownWindowOverThePointInCoveredAt();
 };
 
 void tst_X11Window::shouldCountOnlyTheWindowManagersBorderInHasPointer_data()
@@ -93,6 +95,48 @@ void tst_X11Window::shouldCountOnlyTheWindowManagersBorderInHasPointer()
         xcb_destroy_window(connection(), over);
         xcb_flush(connection());
     }
+}
+
+void tst_X11Window::shouldCountOnlyAnotherShownWindowOverThePointInCoveredAt_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<bool>("expected");
+    // The window stands at 100, 100, 200 x 150, the other one at 150, 150, 100 x 100 over it.
+    QTest::newRow("under the other window") << "mapped" << QPoint(170, 170) << true;
+    QTest::newRow("beside the other window") << "mapped" << QPoint(120, 120) << false;
+    QTest::newRow("under a window shown but not mapped yet") << "not mapped yet" << QPoint(170, 170) << true;
+    QTest::newRow("under where a minimised window stands") << "minimised" << QPoint(170, 170) << false;
+    QTest::newRow("under a hidden window") << "hidden" << QPoint(170, 170) << false;
+}
+
+void tst_X11Window::shouldCountOnlyAnotherShownWindowOverThePointInCoveredAt()
+{
+    QFETCH(QString, other);
+    QFETCH(QPoint, at);
+    QFETCH(bool, expected);
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs an X server (tests/platform/on_xvfb.sh)");
+
+    QWidget window;
+    window.setGeometry(100, 100, 200, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget over;
+    over.setGeometry(150, 150, 100, 100);
+    pointerTo(at);
+    if (other == QLatin1String("not mapped yet")) {
+        over.show(); // no event heard yet: Qt has not seen it mapped
+    } else {
+        over.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&over));
+        if (other == QLatin1String("minimised"))
+            over.setWindowState(Qt::WindowMinimized);
+        else if (other == QLatin1String("hidden"))
+            over.hide();
+    }
+
+    QCOMPARE(X11Window::CoveredAt(&window, at), expected);
 }
 
 QTEST_MAIN(tst_X11Window)
