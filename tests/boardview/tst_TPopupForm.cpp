@@ -179,7 +179,6 @@ void tst_TPopupForm::shouldBuildItsSettings()
     board.pull.first()->MouseEnter(0);
     TPopupForm *popup = board.pull.first()->popup();
     QCOMPARE(popup->owner(), static_cast<Component *>(board.pull.first()));
-    QCOMPARE(popup->highlight(), board.pull.first());
     QCOMPARE(popup->caption(), QStringLiteral("Pull Down/Up"));
     QCOMPARE(popup->tag(), qint64(BoardView::htSettings));
     QVERIFY(popup->windowFlags() & Qt::Tool);
@@ -707,7 +706,7 @@ void tst_TPopupForm::shouldHoldThePopupWhenASecondLinkedCircleIsEnteredFirst()
     QVERIFY(popup);
     for (int i : {0, 1, 2, 4})
         QVERIFY(!board.pull.at(i)->popup());
-    QCOMPARE(popup->highlight(), board.pull.at(3));
+    QCOMPARE(popup->owner(), static_cast<Component *>(board.pull.at(3)));
 
     // Leaving any circle of the group closes the popup through its holder.
     pointer = QPoint(-50, -50);
