@@ -53,19 +53,14 @@ public:
 
     // The status bar made with the popup; none before.
     TStatusBar *popupStatus() const;
-    void setPopupStatus(TStatusBar *statusBar);
 
     // Close when the pointer leaves the window's outer rectangle. Default false. Set when the
     // pointer moved from a circle straight into the popup; cleared when the popup closes.
     bool closeOnLeave() const { return m_closeOnLeave; }
     void setCloseOnLeave(bool value);
 
-    // The control that takes the focus when the popup is given it and none had it yet (the
-    // panel, or the Done button without one).
-    void setFirstFocus(QWidget *control) { m_firstFocus = control; }
-
     // Gives the popup the keyboard focus: activates the window and focuses the control that
-    // last had the focus in it (at first the one set by setFirstFocus). A panel the focus is
+    // last had the focus in it (at first the panel, or Done without one). A panel the focus is
     // put into raises its OnEnter at once, whether or not the window is active yet.
     void FocusPopup();
 
@@ -91,6 +86,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void setPopupStatus(TStatusBar *statusBar);
+    // The control that takes the focus when the popup is given it and none had it yet (the
+    // panel, or the Done button without one).
+    void setFirstFocus(QWidget *control) { m_firstFocus = control; }
     void watch(QWidget *widget);
     void PointerLeft();
     // Looks at the pointer while it rests on the frame, and hears it enter other windows.
