@@ -1,51 +1,52 @@
 #include "HighlightAccessible.h"
 
 #include "Application.h"
-#include "TBoardHighlight.h"
 
 namespace {
 
+const QMetaObject *circleClass = nullptr;
+HighlightAccessible::PressFunction circlePress = nullptr;
+
 QAccessibleInterface *createHighlightAccessible(const QString &, QObject *object)
 {
-    if (auto *circle = qobject_cast<TBoardHighlight *>(object))
-        return new HighlightAccessible(circle);
+    if (object && object->isWidgetType() && object->metaObject()->inherits(circleClass))
+        return new HighlightAccessible(static_cast<QWidget *>(object), circlePress);
     return nullptr;
 }
 
 } // namespace
 
-HighlightAccessible::HighlightAccessible(TBoardHighlight *circle)
-    : QAccessibleWidget(circle, QAccessible::Button)
+HighlightAccessible::HighlightAccessible(QWidget *control, PressFunction press)
+    : QAccessibleWidget(control, QAccessible::Button)
+    , m_press(press)
 {
 }
 
-void HighlightAccessible::install()
+void HighlightAccessible::install(const QMetaObject *circle, PressFunction press)
 {
-    static const bool installed = [] {
+    static const bool installed = [circle, press] {
+        circleClass = circle;
+        circlePress = press;
         QAccessible::installFactory(createHighlightAccessible);
         return true;
     }();
     Q_UNUSED(installed);
 }
 
-TBoardHighlight *HighlightAccessible::circle() const
-{
-    return static_cast<TBoardHighlight *>(widget());
-}
-
 QStringList HighlightAccessible::actionNames() const
 {
     QStringList names = QAccessibleWidget::actionNames();
-    if (circle()->isEnabled())
+    if (widget()->isEnabled())
         names.prepend(pressAction());
     return names;
 }
 
 void HighlightAccessible::doAction(const QString &actionName)
 {
-    TBoardHighlight *c = circle();
-    if (actionName == pressAction() && c->isEnabled()) {
-        Guarded([c] { c->Press(); });
+    QWidget *control = widget();
+    if (actionName == pressAction() && control->isEnabled()) {
+        const PressFunction press = m_press;
+        Guarded([press, control] { press(control); });
         return;
     }
     QAccessibleWidget::doAction(actionName);

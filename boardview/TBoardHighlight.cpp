@@ -1,19 +1,16 @@
 #include "TBoardHighlight.h"
 
 #include "Application.h"
+#include "BoardSurface.h"
 #include "Canvas.h"
-#include "Control.h"
 #include "Cursor.h"
-#include "Geometry.h"
 #include "HighlightAccessible.h"
-#include "TBoardImage.h"
-#include "TButton.h"
+#include "HighlightMenus.h"
+#include "RingBlend.h"
 #include "TMainMenu.h"
-#include "TMemo.h"
 #include "TMenuItem.h"
 #include "TPopupForm.h"
 #include "TRadioPanel.h"
-#include "TStatusBar.h"
 #include "X11Window.h"
 
 #include <QApplication>
@@ -22,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 using namespace BoardView;
 
@@ -31,24 +27,6 @@ namespace {
 constexpr int MenuWatchMs = 40;
 
 Q_LOGGING_CATEGORY(lcHover, "settings.hover", QtWarningMsg)
-
-struct HighlightStyle
-{
-    TColor ringColor;
-    float rest;
-    float lit;
-    float glow;
-};
-
-HighlightStyle styleOf(THighlightType type)
-{
-    switch (type) {
-    case htOptions: return {0xFF0000, 0.25f, 0.5f, 1.0f};
-    case htSettings: return {0x00FFFF, 0.5f, 0.75f, 1.0f};
-    case htCalibration: return {0x0000FF, 0.5f, 0.75f, 1.0f};
-    }
-    return {0x00FFFF, 0.5f, 0.75f, 1.0f};
-}
 
 // What a screen reader says a circle of the kind is.
 QString accessibleKind(THighlightType type)
@@ -100,101 +78,6 @@ QString identifierStem(const QString &title)
     return stem;
 }
 
-struct TypeMenu
-{
-    const char *caption;
-    const char *nameWord;
-    // The type menu goes before the first top-level item with one of these captions, which
-    // keeps the type menus in the order Settings, Calibration, Options, and before Help.
-    QStringList before;
-};
-
-TypeMenu typeMenuOf(THighlightType type)
-{
-    switch (type) {
-    case htOptions: return {"&Options", "Options", {QStringLiteral("&Help")}};
-    case htSettings:
-        return {"&Settings", "Settings", {QStringLiteral("&Calibration"), QStringLiteral("&Options"), QStringLiteral("&Help")}};
-    case htCalibration: return {"&Calibration", "Calibration", {QStringLiteral("&Options"), QStringLiteral("&Help")}};
-    }
-    return {"&Settings", "Settings", {QStringLiteral("&Help")}};
-}
-
-// A title without a single identifier character still needs a valid component name.
-const char *const fallbackItemStem = "MenuItem";
-
-// Where a pixel lies on the ring, from d = u² + v² with u and v running from −1 to 1 across the
-// rectangle: outside the ellipse, inside the inner disc (radius 0.77) or on the ring band, with
-// its weight before glow and intensity.
-struct RingPoint
-{
-    bool band;
-    float weight;
-};
-
-// Calls visit(x, y, point) for every pixel of a w x h rectangle inside the ring's ellipse, in
-// single precision as the ring is defined. Nothing for a rectangle narrower or lower than 2.
-template<class Visit>
-void WalkRing(int w, int h, Visit visit)
-{
-    if (w < 2 || h < 2)
-        return;
-    const float stepX = 2.0f / float(w - 1);
-    const float stepY = 2.0f / float(h - 1);
-    for (int y = 0; y < h; ++y) {
-        const float v = float(y) * stepY - 1.0f;
-        const float vv = v * v;
-        for (int x = 0; x < w; ++x) {
-            const float u = float(x) * stepX - 1.0f;
-            const float d = u * u + vv;
-            if (d >= 1.0f)
-                continue;
-            if (d < 0.5929f)
-                visit(x, y, RingPoint{false, 0.16f});
-            else
-                visit(x, y, RingPoint{true, 1.0f - 8.0f * std::fabs(std::sqrt(d) - 0.875f)});
-        }
-    }
-}
-
-struct RingColour
-{
-    explicit RingColour(TColor colour)
-        : red(float(colour & 0xFF)), green(float((colour >> 8) & 0xFF)), blue(float((colour >> 16) & 0xFF))
-    {
-    }
-    float red, green, blue;
-};
-
-// A blended component (never negative, at most 255) rounded to the nearest integer, halves to
-// even, exactly as std::nearbyintf rounds it: once 2^23 is added no bits below the units are
-// left, so the addition itself rounds, and taking 2^23 away again is exact. nearbyintf is a
-// library call that saves and restores the floating-point state, three times a pixel; this is
-// two additions.
-int RoundHalfEven(float component)
-{
-    constexpr float Units = 8388608.0f; // 2^23
-    return int((component + Units) - Units);
-}
-
-// The pixel with the ring blended over it: on the band a glow doubles the weight and, beyond
-// 1, blends from white instead; then the weight is scaled by the intensity and each component
-// becomes p × (1 − w) + c × w, halves rounded to even.
-QRgb BlendRing(QRgb pixel, const RingPoint &point, const RingColour &ring, float intensity, bool glow)
-{
-    float weight = point.weight;
-    if (glow && point.band) {
-        weight = 2.0f * weight;
-        if (weight > 1.0f) {
-            pixel = qRgb(255, 255, 255);
-            weight = 2.0f - weight;
-        }
-    }
-    weight = weight * intensity;
-    const auto blend = [weight](int p, float c) { return RoundHalfEven(float(p) * (1.0f - weight) + c * weight); };
-    return qRgb(blend(qRed(pixel), ring.red), blend(qGreen(pixel), ring.green), blend(qBlue(pixel), ring.blue));
-}
-
 } // namespace
 
 TBoardHighlight::TBoardHighlight(QWidget *parent)
@@ -202,7 +85,8 @@ TBoardHighlight::TBoardHighlight(QWidget *parent)
     , Component(this)
 {
     // Before anything asks for the circle's interface and caches a plain one.
-    HighlightAccessible::install();
+    HighlightAccessible::install(&staticMetaObject,
+                                 [](QWidget *circle) { static_cast<TBoardHighlight *>(circle)->Press(); });
     resize(65, 65);
     setHighlightType(htSettings);
     // The Tab key only: a click or the pointer never focuses a circle, so the pointer's way with
@@ -215,8 +99,7 @@ TBoardHighlight::~TBoardHighlight()
     // Freed before the circle is half gone: a popup going away may still report its
     // deactivation, and it must not reach this circle any more.
     if (m_popup) {
-        m_popup->setHighlight(nullptr);
-        m_popup->setOnClose(nullptr);
+        disconnect(m_popup, nullptr, this, nullptr);
         delete m_popup;
     }
 }
@@ -230,8 +113,8 @@ void TBoardHighlight::setHighlightType(THighlightType type)
     if (type == m_highlightType)
         return;
     m_highlightType = type;
-    const HighlightStyle style = styleOf(type);
-    m_ringColor = style.ringColor;
+    const RingBlend::RingStyle style = RingBlend::StyleOf(type);
+    m_ringColor = style.color;
     m_restIntensity = style.rest;
     m_litIntensity = style.lit;
     m_glowIntensity = style.glow;
@@ -390,7 +273,7 @@ const QImage &TBoardHighlight::shownImage() const
 QImage TBoardHighlight::Background() const
 {
     QWidget *parent = parentWidget();
-    if (auto *board = qobject_cast<TBoardImage *>(parent))
+    if (const auto *board = dynamic_cast<const BoardSurface *>(parent))
         return board->PaintedArea(geometry());
     QImage image(size(), QImage::Format_RGB32);
     image.fill(parent ? parent->palette().color(parent->backgroundRole()) : palette().color(QPalette::Window));
@@ -399,44 +282,11 @@ QImage TBoardHighlight::Background() const
 
 void TBoardHighlight::RenderImages()
 {
-    QImage background = Background();
-    if (background.format() != QImage::Format_RGB32)
-        background = background.convertToFormat(QImage::Format_RGB32);
-    m_restImage = background;
-    m_litImage = background;
-    m_glowImage = background;
-    // Each image gets its own pixels before the ring goes on.
-    m_restImage.detach();
-    m_litImage.detach();
-    m_glowImage.detach();
-    // What RenderRing does to each image, in one walk: the three share every pixel's place on
-    // the ring, and only the blend differs.
-    const RingColour ring(m_ringColor);
-    QRgb *rest = reinterpret_cast<QRgb *>(m_restImage.bits());
-    QRgb *lit = reinterpret_cast<QRgb *>(m_litImage.bits());
-    QRgb *glow = reinterpret_cast<QRgb *>(m_glowImage.bits());
-    const qsizetype stride = background.bytesPerLine() / qsizetype(sizeof(QRgb));
-    WalkRing(background.width(), background.height(), [&](int x, int y, const RingPoint &point) {
-        const qsizetype at = y * stride + x;
-        rest[at] = BlendRing(rest[at], point, ring, m_restIntensity, false);
-        glow[at] = BlendRing(glow[at], point, ring, m_glowIntensity, true);
-        lit[at] = BlendRing(lit[at], point, ring, m_litIntensity, false);
-    });
-}
-
-void TBoardHighlight::RenderRing(QImage &image, TColor ringColor, float intensity, bool glow)
-{
-    if (image.width() < 2 || image.height() < 2)
-        return; // the ring is scaled by w - 1 and h - 1
-    if (image.format() != QImage::Format_RGB32)
-        image = image.convertToFormat(QImage::Format_RGB32);
-    const RingColour ring(ringColor);
-    QRgb *pixels = reinterpret_cast<QRgb *>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
-    WalkRing(image.width(), image.height(), [&](int x, int y, const RingPoint &point) {
-        QRgb &pixel = pixels[y * stride + x];
-        pixel = BlendRing(pixel, point, ring, intensity, glow);
-    });
+    RingBlend::RingImages images =
+        RingBlend::Blend(Background(), {m_ringColor, m_restIntensity, m_litIntensity, m_glowIntensity});
+    m_restImage = std::move(images.rest);
+    m_litImage = std::move(images.lit);
+    m_glowImage = std::move(images.glow);
 }
 
 void TBoardHighlight::paintEvent(QPaintEvent *)
@@ -480,7 +330,7 @@ void TBoardHighlight::FirstPaint()
     RenderImages();
     QWidget *parent = parentWidget();
     if (isClass(parent, "TBoardImage")) {
-        m_boardMenu = static_cast<TBoardImage *>(parent)->menu();
+        m_boardMenu = dynamic_cast<const BoardSurface *>(parent)->menu();
         BuildMenu();
         OrderTabs();
     } else {
@@ -666,110 +516,18 @@ void TBoardHighlight::ShowPopup()
         if (form->caption() == m_plainTitle && form->tag() == typeTag)
             return; // the group's popup, held (and shown) by a linked circle
 
-    auto *popup = new TPopupForm(this);
-    m_popup = popup;
-    popup->setHighlight(this);
-    popup->setAutoScroll(false);
-    popup->setBorderStyle(Vcl::bsSizeToolWin);
-    popup->setFormStyle(Vcl::fsStayOnTop);
     m_pinned = false;
-
-    TRadioPanel *panel = m_radioPanel;
-    int memoHeight = 58;
-    int panelLeft = 0;
-    int panelTop = 0;
-    if (panel) {
-        memoHeight = panel->memoHeight();
-        popup->setOnActivate(panel->onActivate());
-        popup->setOnDeactivate(panel->onDeactivate());
-        panelLeft = Left(panel);
-        panelTop = Top(panel);
-        SetBounds(panel, 0, 0, panel->width(), panel->height());
-        popup->setClientSize(panel->width(), panel->height() + memoHeight + 51);
-        panel->setParent(popup->client());
-        panel->show();
-        SetAnchors(panel, panel->finalAnchors());
-        panel->setInPopup();
-    } else {
-        popup->setOuterSize(194, 141);
-    }
-
-    popup->setCaption(m_plainTitle); // also its accessible name
-    popup->setAccessibleDescription(panel ? panel->lines().join(u' ').simplified() : accessibleDescription());
-    popup->growToOuterSize(194, 122);
-    popup->KeepSizeAsMinimum();
-    popup->setTag(typeTag);
-    popup->setPosition(Vcl::poDesigned);
-
-    // The board image's coordinates on its window, taken as screen coordinates.
-    QWidget *parent = parentWidget();
-    int left = 0;
-    int top = 0;
-    if (parent && panel && isClass(parent, "TBoardImage")) {
-        const auto *board = static_cast<TBoardImage *>(parent);
-        left = Left(parent) - (board->designLeft() - panelLeft);
-        top = Top(parent) - (board->designTop() - panelTop);
-    } else if (parent && panel) {
-        left = Left(parent);
-        top = Top(parent);
-    } else if (parent) {
-        left = Left(parent);
-        top = Top(parent) + Height(parent) + 38;
-    }
-
-    QPointer<TBoardHighlight> circle(this);
-    popup->setOnClose([circle](QObject *) {
-        if (circle)
-            circle->PopupClosed();
-    });
-
-    const int cw = popup->clientWidth();
-    const int ch = popup->clientHeight();
-    QWidget *client = popup->client();
-    auto *status = new TStatusBar(popup);
-    status->setName(QStringLiteral("PopupStatus"));
-    status->setParent(client);
-    status->setSizeGripEnabled(false);
-    SetBounds(status, 0, ch - 19, cw, 19);
-    SetAnchors(status, Vcl::akLeft | Vcl::akRight | Vcl::akBottom);
-    popup->setPopupStatus(status);
-
-    const auto addButton = [&](const char *name, const char *caption, int buttonLeft, Vcl::TAnchors anchors,
-                               void (TBoardHighlight::*handler)()) {
-        auto *button = new TButton(popup);
-        button->setName(QLatin1String(name));
-        button->setText(QLatin1String(caption));
-        button->setParent(client);
-        SetBounds(button, buttonLeft, ch - 44, 58, 25);
-        SetAnchors(button, anchors);
-        button->setOnClick([circle, handler](QObject *) {
-            if (circle)
-                (circle->*handler)();
-        });
-        return button;
-    };
-    addButton("PreviousButton", "Previous", 6, Vcl::akLeft | Vcl::akBottom, &TBoardHighlight::PreviousButtonClick);
-    addButton("NextButton", "Next", Div(cw - 58, 2), Vcl::akBottom, &TBoardHighlight::NextButtonClick);
-    TButton *done = addButton("DoneButton", "Done", cw - 64, Vcl::akRight | Vcl::akBottom,
-                              &TBoardHighlight::DoneButtonClick);
-
-    auto *memo = new TMemo(popup);
-    memo->setName(QStringLiteral("StatusMemo"));
-    memo->setParent(client);
-    SetBounds(memo, 6, ch - 50 - memoHeight, cw - 12, memoHeight);
-    SetAnchors(memo, Vcl::akLeft | Vcl::akTop | Vcl::akRight | Vcl::akBottom);
-    memo->setReadOnly(true);
-    memo->setScrollBars(Vcl::ssVertical);
-    memo->clearLines();
-    if (panel)
-        memo->setLines(panel->lines());
-
-    // Kept on the primary screen, checked once, with the frame as soon as it is known.
-    popup->placeAt(left, top, true);
-
-    popup->setFirstFocus(panel ? static_cast<QWidget *>(panel) : done);
-    popup->showForm();
-    popup->FocusPopup();
+    TPopupForm::Design design;
+    design.caption = m_plainTitle;
+    design.description = accessibleDescription();
+    design.tag = typeTag;
+    design.panel = m_radioPanel;
+    design.board = parentWidget();
+    m_popup = TPopupForm::Build(this, design);
+    connect(m_popup, &TPopupForm::activeChanged, this, [this](bool active) { SetPopupActive(active, true); });
+    connect(m_popup, &TPopupForm::closing, this, &TBoardHighlight::PopupClosed);
+    connect(m_popup, &TPopupForm::tourStepRequested, this, &TBoardHighlight::StepTour);
+    m_popup->Open();
 }
 
 void TBoardHighlight::PopupClosed()
@@ -800,121 +558,35 @@ void TBoardHighlight::PopupClosed()
         }, Qt::QueuedConnection);
 }
 
-void TBoardHighlight::PreviousButtonClick()
-{
-    StepTour(-1);
-}
-
-void TBoardHighlight::NextButtonClick()
-{
-    StepTour(1);
-}
-
-void TBoardHighlight::DoneButtonClick()
-{
-    if (m_popup)
-        m_popup->close();
-}
-
 void TBoardHighlight::StepTour(int step)
 {
-    TMenuItem *typeMenu = nullptr;
-    int index = -1;
-    for (TMenuItem *menu : TypeMenus()) {
-        for (int i = 0; i < menu->count() && index < 0; ++i)
-            if (menu->item(i)->caption() == m_title)
-                index = i;
-        if (index >= 0) {
-            typeMenu = menu;
-            break;
-        }
-    }
-    if (!typeMenu)
+    const HighlightMenus::TourPlace place = HighlightMenus::FindTourPlace(m_boardMenu, m_highlightType, m_title);
+    if (!place.typeMenu)
         return; // no menu, or the title is not listed: the popup stays
-    const int count = typeMenu->count();
     if (m_popup)
         m_popup->close();
-    const int target = step < 0 ? (index == 0 ? count - 1 : index - 1) : (index == count - 1 ? 0 : index + 1);
     // The circle is the sender, so the target always opens and pins, checked or not.
-    if (const NotifyEvent handler = typeMenu->item(target)->onClick())
+    if (const NotifyEvent handler = HighlightMenus::TourTarget(place, step)->onClick())
         handler(this);
-}
-
-QList<TMenuItem *> TBoardHighlight::TypeMenus() const
-{
-    QList<TMenuItem *> menus;
-    if (!m_boardMenu)
-        return menus;
-    const QString caption = QLatin1String(typeMenuOf(m_highlightType).caption);
-    for (int i = 0; i < m_boardMenu->count(); ++i)
-        if (m_boardMenu->item(i)->caption() == caption)
-            menus.append(m_boardMenu->item(i));
-    return menus;
 }
 
 TMenuItem *TBoardHighlight::GroupItem() const
 {
-    for (TMenuItem *typeMenu : TypeMenus())
-        for (int i = 0; i < typeMenu->count(); ++i)
-            if (typeMenu->item(i)->caption() == m_title)
-                return typeMenu->item(i);
-    return nullptr;
+    return HighlightMenus::GroupItem(m_boardMenu, m_highlightType, m_title);
 }
 
 void TBoardHighlight::BuildMenu()
 {
-    if (!m_boardMenu)
-        return;
-    // The names and owner are those of the menu's owner (the main window); a menu without
-    // one keeps its items itself.
-    Component *owner = m_boardMenu->owner() ? m_boardMenu->owner() : static_cast<Component *>(m_boardMenu.data());
-    const QList<TMenuItem *> existing = TypeMenus();
-    TMenuItem *typeMenu = existing.value(0);
-    if (typeMenu) {
-        for (int i = 0; i < typeMenu->count(); ++i)
-            if (typeMenu->item(i)->caption() == m_title)
-                return; // listed by a linked circle, or by another of the same title and type
-    } else {
-        const TypeMenu kind = typeMenuOf(m_highlightType);
-        typeMenu = new TMenuItem(owner);
-        typeMenu->setName(owner->uniqueName(QLatin1String(kind.nameWord)));
-        typeMenu->setCaption(QLatin1String(kind.caption));
-        int index = m_boardMenu->count();
-        for (int i = 0; i < m_boardMenu->count(); ++i) {
-            if (kind.before.contains(m_boardMenu->item(i)->caption())) {
-                index = i;
-                break;
-            }
-        }
-        m_boardMenu->items()->insert(index, typeMenu);
-    }
-    if (m_title.isEmpty())
-        return;
-    auto *item = new TMenuItem(owner);
-    item->setName(owner->uniqueName(m_nameStem.isEmpty() ? QLatin1String(fallbackItemStem) : m_nameStem));
-    item->setCaption(m_title);
     QPointer<TBoardHighlight> circle(this);
-    item->setOnClick([circle](QObject *sender) {
+    HighlightMenus::ListGroup(m_boardMenu, m_highlightType, m_title, m_nameStem, [circle](QObject *sender) {
         if (circle)
             circle->MenuItemClick(sender);
     });
-    typeMenu->add(item);
 }
 
 int TBoardHighlight::MenuPlace() const
 {
-    if (!m_boardMenu)
-        return -1;
-    const QString caption = QLatin1String(typeMenuOf(m_highlightType).caption);
-    for (int i = 0; i < m_boardMenu->count(); ++i) {
-        TMenuItem *menu = m_boardMenu->item(i);
-        if (menu->caption() != caption)
-            continue;
-        for (int j = 0; j < menu->count(); ++j)
-            if (menu->item(j)->caption() == m_title)
-                return i * 1000 + j;
-    }
-    return -1;
+    return HighlightMenus::MenuPlace(m_boardMenu, m_highlightType, m_title);
 }
 
 void TBoardHighlight::OrderTabs()

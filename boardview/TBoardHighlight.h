@@ -133,37 +133,13 @@ public:
     // Not lit any more; repaints.
     void Unlight();
 
-    // Prepares the three images from what the parent painted beneath the circle.
-    void RenderImages();
-    // Blends the ring over image (Format_RGB32) in single precision, halves rounded to even.
-    // An image narrower or lower than 2 pixels has no ring and stays as it is.
-    static void RenderRing(QImage &image, TColor ringColor, float intensity, bool glow);
-
-    // Builds the group's popup, or shows it again (see TPopupForm). A new popup's accessible
-    // name is its caption, its description the panel's text (the circle's without a panel).
+    // Builds the group's popup (TPopupForm::Build), or shows it again as the user left it. A
+    // new popup's accessible name is its caption, its description the panel's text (the
+    // circle's without a panel); the circle follows its activation, closing and tour steps.
     void ShowPopup();
-    // The popup's close event: unchecks the menu item, ends close-on-leave and unlights the
-    // group.
-    void PopupClosed();
-    // The popup's buttons: Previous and Next close the popup and open the neighbouring group of
-    // the type menu, wrapping around; Done closes it.
-    void PreviousButtonClick();
-    void NextButtonClick();
-    void DoneButtonClick();
 
-    // Lists the circle's group in its type menu of boardMenu(), creating the type menu when
-    // needed. Runs at the first paint.
-    void BuildMenu();
-    // Puts the listed circles on the parent into the tab order right after the parent: by the
-    // place of their group's item in the type menus (menus in the main menu's order, items in
-    // their menu's order), linked circles in their present tab order. Circles not listed keep
-    // their places. Runs at the first paint, after BuildMenu.
-    void OrderTabs();
     // Sets the check mark of the group's item in the type menu.
     void SetMenuChecked(bool value);
-    // The group's menu item was chosen (sender: the item) or the tour steps here (sender: a
-    // circle): closes the popup when the item carries its check mark, else opens and pins it.
-    void MenuItemClick(QObject *sender);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -180,19 +156,34 @@ protected:
 
 private:
     void Paint();
+    // Renders the images, takes the board image's menu, lists the group and orders the tabs.
     void FirstPaint();
     QImage Background() const;
+    // Prepares the three images from what the parent painted beneath the circle (RingBlend).
+    void RenderImages();
     QList<QPointer<TBoardHighlight>> LinkedSnapshot() const;
-    // The top-level items captioned as this circle's type menu, in order.
-    QList<TMenuItem *> TypeMenus() const;
-    // The first item captioned Title in those type menus.
+    // The first item captioned Title in this circle's type menus (HighlightMenus).
     TMenuItem *GroupItem() const;
-    // Where the group's item stands in the type menus, for OrderTabs: the menu's index in the
-    // main menu times 1000 plus the item's index; -1 when the group is not listed.
+    // Where the group's item stands in the type menus, for OrderTabs; -1 when not listed.
     int MenuPlace() const;
+    // Lists the circle's group in its type menu of boardMenu(), creating the type menu when
+    // needed (HighlightMenus::ListGroup).
+    void BuildMenu();
+    // Puts the listed circles on the parent into the tab order right after the parent: by the
+    // place of their group's item in the type menus (menus in the main menu's order, items in
+    // their menu's order), linked circles in their present tab order. Circles not listed keep
+    // their places. Runs after BuildMenu.
+    void OrderTabs();
+    // The group's menu item was chosen (sender: the item) or the tour steps here (sender: a
+    // circle): closes the popup when the item carries its check mark, else opens and pins it.
+    void MenuItemClick(QObject *sender);
+    // The popup is closing: unchecks the menu item, ends close-on-leave and unlights the group.
+    void PopupClosed();
+    // Previous (-1) or Next (+1) on the popup: closes it and opens the neighbouring group of the
+    // type menu, wrapping around; nothing when the group is not listed.
+    void StepTour(int step);
     // The dotted outline of the keyboard focus, alternating black and white, on the edge pixels.
     void PaintFocusMark();
-    void StepTour(int step);
     // Ends the watch for the pointer kept after a menu closed over it.
     void StopMenuWatch();
     // The pointer kept after a menu closed has gone: the circle is left.

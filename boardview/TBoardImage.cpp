@@ -133,24 +133,11 @@ void TBoardImage::PictureChanged()
         graphic->SetTransparent(m_transparent);
         const bool covers = m_stretch || (graphic->Width() >= width() && graphic->Height() >= height());
         setAttribute(Qt::WA_OpaquePaintEvent, !graphic->Transparent() && covers);
-        if (PaletteStep() && m_drawing)
-            repaint();
     } else {
         setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
     if (!m_drawing)
         update();
-}
-
-bool TBoardImage::PaletteStep()
-{
-    TGraphic *graphic = m_picture->Graphic();
-    if (!isVisible() || isLoading() || !graphic || !graphic->PaletteModified())
-        return false;
-    // Our displays have no colour palettes, so there is never one to realise again.
-    if (!graphic->HasPalette())
-        graphic->SetPaletteModified(false);
-    return false;
 }
 
 const QImage &TBoardImage::PaintedImage() const

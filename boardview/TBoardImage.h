@@ -6,6 +6,7 @@
 // board paints that image and the circles read what lies beneath them from it.
 #pragma once
 
+#include "BoardSurface.h"
 #include "Messages.h"
 #include "PictureValue.h"
 #include "StartTourMessage.h"
@@ -17,7 +18,7 @@
 class TBoardHighlight;
 class TMainMenu;
 
-class TBoardImage : public TCustomPanel, public MessageReceiver
+class TBoardImage : public TCustomPanel, public MessageReceiver, public BoardSurface
 {
     Q_OBJECT
     Q_MOC_INCLUDE("TBoardHighlight.h")
@@ -47,7 +48,7 @@ public:
 
     // The main menu the circles extend with their type menus; read by each circle at its first
     // paint. Not owned, not watched. Default none.
-    TMainMenu *menu() const { return m_menu; }
+    TMainMenu *menu() const override { return m_menu; }
     void setMenu(TMainMenu *menu) { m_menu = menu; }
 
     // Move to the centre of the parent (a form's outer size) at every paint. Default true.
@@ -85,8 +86,8 @@ public:
     void setPicture(const PictureValue &value);
 
     // Left and Top as they stood at the first paint, before any centring; 0 until then.
-    int designLeft() const { return m_designLeft; }
-    int designTop() const { return m_designTop; }
+    int designLeft() const override { return m_designLeft; }
+    int designTop() const override { return m_designTop; }
 
     NotifyEvent onClick() const { return m_onClick; }
     void setOnClick(NotifyEvent handler) { m_onClick = std::move(handler); }
@@ -112,7 +113,7 @@ public:
     // or the colour change.
     const QImage &PaintedImage() const;
     // The part of PaintedImage() under rect (control coordinates); beyond the control black.
-    QImage PaintedArea(const QRect &rect) const;
+    QImage PaintedArea(const QRect &rect) const override;
 
     // Whether the control told the platform that it covers everything beneath it: the graphic
     // is not transparent and covers the control (Stretch, or at least the control's size).
@@ -130,7 +131,6 @@ private:
     void Paint();
     void PictureChanged();
     void AdjustToPicture();
-    bool PaletteStep();
     void InvalidatePainted() { m_paintedValid = false; }
 
     std::shared_ptr<TPicture> m_picture;

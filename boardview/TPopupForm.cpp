@@ -1,14 +1,19 @@
 #include "TPopupForm.h"
 
 #include "Application.h"
+#include "BoardSurface.h"
 #include "Control.h"
 #include "Cursor.h"
-#include "TBoardHighlight.h"
+#include "Geometry.h"
+#include "TButton.h"
 #include "TCustomPanel.h"
+#include "TMemo.h"
+#include "TRadioPanel.h"
 #include "TStatusBar.h"
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHideEvent>
 #include <QTimerEvent>
@@ -29,8 +34,6 @@ TPopupForm::TPopupForm(Component *owner)
 
 TPopupForm::~TPopupForm() = default;
 
-TBoardHighlight *TPopupForm::highlight() const { return m_highlight; }
-void TPopupForm::setHighlight(TBoardHighlight *circle) { m_highlight = circle; }
 TStatusBar *TPopupForm::popupStatus() const { return m_popupStatus; }
 void TPopupForm::setPopupStatus(TStatusBar *statusBar) { m_popupStatus = statusBar; }
 
@@ -163,7 +166,121 @@ void TPopupForm::FocusPopup()
 
 void TPopupForm::activationChanged(bool active)
 {
-    if (m_highlight)
-        m_highlight->SetPopupActive(active, true);
+    emit activeChanged(active);
     TForm::activationChanged(active);
+}
+
+void TPopupForm::closeEvent(QCloseEvent *event)
+{
+    Guarded([this] { emit closing(); });
+    TForm::closeEvent(event);
+}
+
+TPopupForm *TPopupForm::Build(Component *owner, const Design &design)
+{
+    auto *popup = new TPopupForm(owner);
+    popup->setAutoScroll(false);
+    popup->setBorderStyle(Vcl::bsSizeToolWin);
+    popup->setFormStyle(Vcl::fsStayOnTop);
+
+    TRadioPanel *panel = design.panel;
+    int memoHeight = 58;
+    int panelLeft = 0;
+    int panelTop = 0;
+    if (panel) {
+        memoHeight = panel->memoHeight();
+        popup->setOnActivate(panel->onActivate());
+        popup->setOnDeactivate(panel->onDeactivate());
+        panelLeft = Left(panel);
+        panelTop = Top(panel);
+        SetBounds(panel, 0, 0, panel->width(), panel->height());
+        popup->setClientSize(panel->width(), panel->height() + memoHeight + 51);
+        panel->setParent(popup->client());
+        panel->show();
+        SetAnchors(panel, panel->finalAnchors());
+        panel->setInPopup();
+    } else {
+        popup->setOuterSize(194, 141);
+    }
+
+    popup->setCaption(design.caption); // also its accessible name
+    popup->setAccessibleDescription(panel ? panel->lines().join(u' ').simplified() : design.description);
+    popup->growToOuterSize(194, 122);
+    popup->KeepSizeAsMinimum();
+    popup->setTag(design.tag);
+    popup->setPosition(Vcl::poDesigned);
+
+    // The board image's coordinates on its window, taken as screen coordinates.
+    QWidget *board = design.board;
+    int left = 0;
+    int top = 0;
+    if (board && panel && isClass(board, "TBoardImage")) {
+        const auto *surface = dynamic_cast<const BoardSurface *>(board);
+        left = Left(board) - (surface->designLeft() - panelLeft);
+        top = Top(board) - (surface->designTop() - panelTop);
+    } else if (board && panel) {
+        left = Left(board);
+        top = Top(board);
+    } else if (board) {
+        left = Left(board);
+        top = Top(board) + Height(board) + 38;
+    }
+
+    const int cw = popup->clientWidth();
+    const int ch = popup->clientHeight();
+    QWidget *client = popup->client();
+    auto *status = new TStatusBar(popup);
+    status->setName(QStringLiteral("PopupStatus"));
+    status->setParent(client);
+    status->setSizeGripEnabled(false);
+    SetBounds(status, 0, ch - 19, cw, 19);
+    SetAnchors(status, Vcl::akLeft | Vcl::akRight | Vcl::akBottom);
+    popup->setPopupStatus(status);
+
+    const auto addButton = [&](const char *name, const char *caption, int buttonLeft, Vcl::TAnchors anchors,
+                               NotifyEvent handler) {
+        auto *button = new TButton(popup);
+        button->setName(QLatin1String(name));
+        button->setText(QLatin1String(caption));
+        button->setParent(client);
+        SetBounds(button, buttonLeft, ch - 44, 58, 25);
+        SetAnchors(button, anchors);
+        button->setOnClick(std::move(handler));
+        return button;
+    };
+    QPointer<TPopupForm> self(popup);
+    addButton("PreviousButton", "Previous", 6, Vcl::akLeft | Vcl::akBottom, [self](QObject *) {
+        if (self)
+            emit self->tourStepRequested(-1);
+    });
+    addButton("NextButton", "Next", Div(cw - 58, 2), Vcl::akBottom, [self](QObject *) {
+        if (self)
+            emit self->tourStepRequested(1);
+    });
+    TButton *done = addButton("DoneButton", "Done", cw - 64, Vcl::akRight | Vcl::akBottom, [self](QObject *) {
+        if (self)
+            self->close();
+    });
+
+    auto *memo = new TMemo(popup);
+    memo->setName(QStringLiteral("StatusMemo"));
+    memo->setParent(client);
+    SetBounds(memo, 6, ch - 50 - memoHeight, cw - 12, memoHeight);
+    SetAnchors(memo, Vcl::akLeft | Vcl::akTop | Vcl::akRight | Vcl::akBottom);
+    memo->setReadOnly(true);
+    memo->setScrollBars(Vcl::ssVertical);
+    memo->clearLines();
+    if (panel)
+        memo->setLines(panel->lines());
+
+    // Kept on the primary screen, checked once, with the frame as soon as it is known.
+    popup->placeAt(left, top, true);
+    popup->setFirstFocus(panel ? static_cast<QWidget *>(panel) : done);
+    return popup;
+}
+
+void TPopupForm::Open()
+{
+    showForm();
+    FocusPopup();
 }

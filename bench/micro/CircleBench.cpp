@@ -2,7 +2,9 @@
 // ring images rendered over what the board painted beneath each circle, and one repaint of a
 // lit circle (a block copy of its lit image).
 #include "BenchSupport.h"
+#include "RingBlend.h"
 #include "TBoardHighlight.h"
+#include "TBoardImage.h"
 #include "TMainForm.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,14 @@ QList<TBoardHighlight *> circlesOf(TMainForm *form)
     for (QWidget *widget : Bench::ChildrenOfClass(form, "TBoardHighlight"))
         circles.append(static_cast<TBoardHighlight *>(widget));
     return circles;
+}
+
+// What a circle does at its first paint to make its images: the ring blended over what the
+// board painted beneath it.
+RingBlend::RingImages renderImages(const TBoardHighlight *circle)
+{
+    const auto *board = static_cast<const TBoardImage *>(circle->parentWidget());
+    return RingBlend::Blend(board->PaintedArea(circle->geometry()), RingBlend::StyleOf(circle->highlightType()));
 }
 
 QString describe(const TBoardHighlight *circle)
@@ -32,7 +42,7 @@ void BM_RenderImagesAllCircles(benchmark::State &state)
     }
     for (auto _ : state)
         for (TBoardHighlight *circle : circles)
-            circle->RenderImages();
+            benchmark::DoNotOptimize(renderImages(circle));
 }
 BENCHMARK(BM_RenderImagesAllCircles)->Unit(benchmark::kMicrosecond);
 
@@ -46,7 +56,7 @@ void BM_RenderImages(benchmark::State &state)
     }
     TBoardHighlight *circle = circles.at(state.range(0));
     for (auto _ : state)
-        circle->RenderImages();
+        benchmark::DoNotOptimize(renderImages(circle));
     state.SetLabel(qPrintable(describe(circle)));
 }
 BENCHMARK(BM_RenderImages)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);

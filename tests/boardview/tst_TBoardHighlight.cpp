@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "ComponentRegistry.h"
 #include "DescriptionReader.h"
+#include "RingBlend.h"
 #include "TPopupForm.h"
 
 #include <QApplication>
@@ -64,10 +65,6 @@ class tst_TBoardHighlight : public QObject
 
 private slots:
     void shouldStartWithTheDefaults();
-    void shouldBlendTheRingPixels_data();
-    void shouldBlendTheRingPixels();
-    void shouldKeepTheBackgroundUnderTinyCircles_data();
-    void shouldKeepTheBackgroundUnderTinyCircles();
     void shouldCaptureWhatTheBoardPaints();
     void shouldRenderOnlyAtTheFirstPaint();
     void shouldLightTheLinkedGroupOnEnteringOne();
@@ -112,95 +109,6 @@ void tst_TBoardHighlight::shouldStartWithTheDefaults()
     QVERIFY(circle.title().isEmpty());
 }
 
-// The ring blended over a plain background, pixel by pixel, in all three images.
-void tst_TBoardHighlight::shouldBlendTheRingPixels_data()
-{
-    QTest::addColumn<THighlightType>("type");
-    QTest::addColumn<QColor>("background");
-    QTest::addColumn<QSize>("size");
-    QTest::addColumn<QPoint>("pixel");
-    QTest::addColumn<int>("image");
-    QTest::addColumn<QColor>("expected");
-    const QColor black(0, 0, 0), white(255, 255, 255);
-    const QSize round(65, 65);
-    const auto yellow = [&](const char *name, QPoint p, int image, QColor c) {
-        QTest::newRow(name) << BoardView::htSettings << black << round << p << image << c;
-    };
-    yellow("yellow centre rest", {32, 32}, Rest, QColor(20, 20, 0));
-    yellow("yellow centre lit", {32, 32}, Lit, QColor(31, 31, 0));
-    yellow("yellow centre glow", {32, 32}, Glow, QColor(41, 41, 0));
-    yellow("yellow ring line rest, 127.5 to even", {4, 32}, Rest, QColor(128, 128, 0));
-    yellow("yellow ring line lit", {4, 32}, Lit, QColor(191, 191, 0));
-    yellow("yellow ring line glow is white", {4, 32}, Glow, QColor(255, 255, 255));
-    yellow("yellow radius 0.8125 rest", {6, 32}, Rest, QColor(64, 64, 0));
-    yellow("yellow radius 0.8125 lit", {6, 32}, Lit, QColor(96, 96, 0));
-    yellow("yellow radius 0.8125 glow is ring colour", {6, 32}, Glow, QColor(255, 255, 0));
-    yellow("yellow edge rest", {0, 32}, Rest, black);
-    yellow("yellow edge lit", {0, 32}, Lit, black);
-    yellow("yellow edge glow", {0, 32}, Glow, black);
-    yellow("corner top-left glow", {0, 0}, Glow, black);
-    yellow("corner bottom-right glow", {64, 64}, Glow, black);
-    QTest::newRow("blue centre rest") << BoardView::htOptions << white << round << QPoint(32, 32) << int(Rest)
-                                      << QColor(245, 245, 255);
-    QTest::newRow("blue centre lit") << BoardView::htOptions << white << round << QPoint(32, 32) << int(Lit)
-                                     << QColor(235, 235, 255);
-    QTest::newRow("blue centre glow") << BoardView::htOptions << white << round << QPoint(32, 32) << int(Glow)
-                                      << QColor(214, 214, 255);
-    QTest::newRow("red centre rest") << BoardView::htCalibration << black << round << QPoint(32, 32) << int(Rest)
-                                     << QColor(20, 0, 0);
-    // A tall ellipse has its ring line 2 pixels from the side and 12 from the top ...
-    const QSize tall(33, 193);
-    QTest::newRow("tall ring line at the side") << BoardView::htSettings << black << tall << QPoint(2, 96)
-                                                << int(Rest) << QColor(128, 128, 0);
-    QTest::newRow("tall ring line at the top") << BoardView::htSettings << black << tall << QPoint(16, 12)
-                                               << int(Rest) << QColor(128, 128, 0);
-    QTest::newRow("tall outside near the top") << BoardView::htSettings << black << tall << QPoint(2, 12)
-                                               << int(Rest) << black;
-    // ... a wide one the other way round.
-    const QSize wide(41, 25);
-    QTest::newRow("wide radius 0.9 at the side") << BoardView::htSettings << black << wide << QPoint(2, 12)
-                                                 << int(Rest) << QColor(102, 102, 0);
-    QTest::newRow("wide radius 5/6 at the top") << BoardView::htSettings << black << wide << QPoint(20, 2)
-                                                << int(Rest) << QColor(85, 85, 0);
-    QTest::newRow("wide corner") << BoardView::htSettings << black << wide << QPoint(40, 0) << int(Lit) << black;
-}
-
-void tst_TBoardHighlight::shouldBlendTheRingPixels()
-{
-    QFETCH(THighlightType, type);
-    QFETCH(QColor, background);
-    QFETCH(QSize, size);
-    QFETCH(QPoint, pixel);
-    QFETCH(int, image);
-    QFETCH(QColor, expected);
-    OneCircle board(background, size, type);
-    const QImage &rendered = imageOf(board.circle, image);
-    QCOMPARE(rendered.size(), size);
-    QCOMPARE(rendered.format(), QImage::Format_RGB32);
-    QCOMPARE(QColor(rendered.pixel(pixel)), expected);
-}
-
-void tst_TBoardHighlight::shouldKeepTheBackgroundUnderTinyCircles_data()
-{
-    QTest::addColumn<QSize>("size");
-    QTest::newRow("one pixel wide") << QSize(1, 65);
-    QTest::newRow("one pixel high") << QSize(65, 1);
-    QTest::newRow("no pixels") << QSize(0, 0);
-    QTest::newRow("two by two") << QSize(2, 2);
-}
-
-void tst_TBoardHighlight::shouldKeepTheBackgroundUnderTinyCircles()
-{
-    QFETCH(QSize, size);
-    OneCircle board(Qt::black, size);
-    board.circle->RenderImages();
-    QCOMPARE(board.circle->glowImage().size(), size);
-    // At 2 x 2 every pixel is a corner of the rectangle, on or beyond the ellipse.
-    for (int y = 0; y < size.height(); ++y)
-        for (int x = 0; x < size.width(); ++x)
-            QCOMPARE(board.circle->glowImage().pixel(x, y), qRgb(0, 0, 0));
-}
-
 // The circle blends over exactly what the board shows around it: the photo scaled once.
 void tst_TBoardHighlight::shouldCaptureWhatTheBoardPaints()
 {
@@ -211,6 +119,18 @@ void tst_TBoardHighlight::shouldCaptureWhatTheBoardPaints()
         const QRect box = circle->geometry();
         QCOMPARE(circle->restImage().pixel(0, 0), painted.pixel(box.topLeft()));
         QCOMPARE(circle->restImage().pixel(box.width() - 1, box.height() - 1), painted.pixel(box.bottomRight()));
+        // The images are the ring blended over exactly that.
+        const RingBlend::RingImages blended = RingBlend::Blend(painted.copy(box), RingBlend::StyleOf(circle->highlightType()));
+        QCOMPARE(circle->restImage(), blended.rest);
+        QCOMPARE(circle->litImage(), blended.lit);
+        QCOMPARE(circle->glowImage(), blended.glow);
+    }
+    // Each kind blends its own ring.
+    for (THighlightType type : {BoardView::htOptions, BoardView::htSettings, BoardView::htCalibration}) {
+        OneCircle one(Qt::white, QSize(41, 25), type);
+        const RingBlend::RingImages blended = RingBlend::Blend(solidImage(41, 25, Qt::white), RingBlend::StyleOf(type));
+        QCOMPARE(one.circle->restImage(), blended.rest);
+        QCOMPARE(one.circle->glowImage(), blended.glow);
     }
     const QImage shown = board.image->grab().toImage().convertToFormat(QImage::Format_RGB32);
     TBoardHighlight *circle = board.pull.at(1);

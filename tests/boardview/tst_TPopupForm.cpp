@@ -109,6 +109,7 @@ private slots:
     void shouldBindTheProductItemToTheFirstCircle();
     void shouldOpenFromAMenuChosenWithTheKeyboard();
     void shouldBeFreedWithItsCircleAndThePanelInIt();
+    void shouldAnnounceItsTourStepsActivationAndClosing();
 };
 
 void tst_TPopupForm::initTestCase()
@@ -179,7 +180,6 @@ void tst_TPopupForm::shouldBuildItsSettings()
     board.pull.first()->MouseEnter(0);
     TPopupForm *popup = board.pull.first()->popup();
     QCOMPARE(popup->owner(), static_cast<Component *>(board.pull.first()));
-    QCOMPARE(popup->highlight(), board.pull.first());
     QCOMPARE(popup->caption(), QStringLiteral("Pull Down/Up"));
     QCOMPARE(popup->tag(), qint64(BoardView::htSettings));
     QVERIFY(popup->windowFlags() & Qt::Tool);
@@ -707,7 +707,7 @@ void tst_TPopupForm::shouldHoldThePopupWhenASecondLinkedCircleIsEnteredFirst()
     QVERIFY(popup);
     for (int i : {0, 1, 2, 4})
         QVERIFY(!board.pull.at(i)->popup());
-    QCOMPARE(popup->highlight(), board.pull.at(3));
+    QCOMPARE(popup->owner(), static_cast<Component *>(board.pull.at(3)));
 
     // Leaving any circle of the group closes the popup through its holder.
     pointer = QPoint(-50, -50);
@@ -1012,6 +1012,48 @@ void tst_TPopupForm::shouldBeFreedWithItsCircleAndThePanelInIt()
     QVERIFY(!popup);
     QVERIFY(!panel);
     QVERIFY(!board.form->findComponent(QStringLiteral("HighPanel")));
+}
+
+// Built on its own, the popup tells whoever listens what its buttons and the window manager
+// did: Previous and Next ask for a step and leave it open, Done closes it, announcing that
+// before it hides.
+void tst_TPopupForm::shouldAnnounceItsTourStepsActivationAndClosing()
+{
+    TPopupForm::Design design;
+    design.caption = QStringLiteral("Alone");
+    design.description = QStringLiteral("no panel");
+    design.tag = 7;
+    std::unique_ptr<TPopupForm> popup(TPopupForm::Build(nullptr, design));
+    QCOMPARE(popup->caption(), QStringLiteral("Alone"));
+    QCOMPARE(popup->accessibleDescription(), QStringLiteral("no panel"));
+    QCOMPARE(popup->tag(), qint64(7));
+    QVERIFY(popup->isHidden());
+    QSignalSpy steps(popup.get(), &TPopupForm::tourStepRequested);
+    QSignalSpy active(popup.get(), &TPopupForm::activeChanged);
+    bool visibleWhenClosing = false;
+    int closings = 0;
+    QObject::connect(popup.get(), &TPopupForm::closing, [&] {
+        ++closings;
+        visibleWhenClosing = popup->isVisible();
+    });
+    popup->Open();
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->focusWidget(), button(popup.get(), "DoneButton"));
+    QTRY_COMPARE(active.count(), 1);
+    QCOMPARE(active.at(0).at(0).toBool(), true);
+
+    QTest::mouseClick(button(popup.get(), "PreviousButton"), Qt::LeftButton);
+    QTest::mouseClick(button(popup.get(), "NextButton"), Qt::LeftButton);
+    QCOMPARE(steps.count(), 2);
+    QCOMPARE(steps.at(0).at(0).toInt(), -1);
+    QCOMPARE(steps.at(1).at(0).toInt(), 1);
+    QVERIFY(popup->isVisible());
+    QCOMPARE(closings, 0);
+
+    QTest::mouseClick(button(popup.get(), "DoneButton"), Qt::LeftButton);
+    QCOMPARE(closings, 1);
+    QVERIFY(visibleWhenClosing);
+    QVERIFY(popup->isHidden());
 }
 
 QTEST_MAIN(tst_TPopupForm)
