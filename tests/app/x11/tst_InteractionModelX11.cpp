@@ -1185,70 +1185,77 @@ class TestInteractionModelX11 : public QObject
     Q_OBJECT
 
 public:
-    TestInteractionModelX11()
-    {
-        // A long walk outlasts QTest's five minutes for a test function: two seconds a step
-        // is more than any step takes. Read by QTest as the first function starts.
-        bool given = false;
-        const int steps = environmentNumber({"SETTINGS_MODEL_STEPS", 1}, &given);
-        if (steps > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qMax(300000LL, 2000LL * steps)));
-    }
+    TestInteractionModelX11();
 
 private slots:
-    void initTestCase()
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            QSKIP("needs the xcb platform on an X server with a window manager (tests/e2e/run_under_wm.py)");
-        m_x = std::make_unique<XServer>();
-        QVERIFY2(m_x->ok(), "no X server with the XTEST extension");
-    }
-
-    void shouldFollowTheModelUnderTheWindowManager_data()
-    {
-        QTest::addColumn<quint32>("seed");
-        QTest::addColumn<int>("steps");
-        bool seedGiven = false, stepsGiven = false;
-        const int seed = environmentNumber({"SETTINGS_MODEL_SEED", 0}, &seedGiven);
-        const int steps = environmentNumber({"SETTINGS_MODEL_STEPS", 1}, &stepsGiven);
-        const int perSeed = stepsGiven ? steps : 200;
-        if (seedGiven) {
-            QTest::addRow("seed %d from SETTINGS_MODEL_SEED", seed) << quint32(seed) << perSeed;
-            return;
-        }
-        for (quint32 fixed : {1u, 2u})
-            QTest::addRow("seed %u", fixed) << fixed << perSeed;
-        // Seeds that once found a divergence, walked as far as it: openbox brings a group back
-        // from the taskbar one window after the other, the main window first, with the pointer
-        // on a popup over a circle (step 53).
-        QTest::addRow("seed 61, group restored over a circle") << 61u << qMin(perSeed, 60);
-        // The instructions window minimised on its own over a circle, which then hears the
-        // pointer (KWin, step 7).
-        QTest::addRow("seed 797143921, circle under a minimised window") << 797143921u << qMin(perSeed, 10);
-        // A popup moved, closed and shown again: the window manager letting it go had put the X
-        // window where its frame was, and it came back a title bar higher (step 563).
-        QTest::addRow("seed 797146283, popup moved and shown again") << 797146283u << (stepsGiven ? qMin(perSeed, 563) : 563);
-    }
-    void shouldFollowTheModelUnderTheWindowManager()
-    {
-        QFETCH(quint32, seed);
-        QFETCH(int, steps);
-        Run run(m_x.get(), seed, qEnvironmentVariableIntValue("SETTINGS_MODEL_TRACE") == 1);
-        const QString startFailure = run.start();
-        if (!startFailure.isEmpty()) {
-            qCritical().noquote() << startFailure;
-            QFAIL(qPrintable(startFailure.section(u'\n', 0, 0)));
-        }
-        const QString failure = run.walk(steps);
-        if (!failure.isEmpty()) {
-            qCritical().noquote() << failure;
-            QFAIL(qPrintable(failure.section(u'\n', 0, 0) + QStringLiteral(" (the whole report above)")));
-        }
-    }
+    void initTestCase();
+    void shouldFollowTheModelUnderTheWindowManager_data();
+    void shouldFollowTheModelUnderTheWindowManager();
 
 private:
     std::unique_ptr<XServer> m_x;
 };
+
+TestInteractionModelX11::TestInteractionModelX11()
+{
+    // A long walk outlasts QTest's five minutes for a test function: two seconds a step
+    // is more than any step takes. Read by QTest as the first function starts.
+    bool given = false;
+    const int steps = environmentNumber({"SETTINGS_MODEL_STEPS", 1}, &given);
+    if (steps > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qMax(300000LL, 2000LL * steps)));
+}
+
+void TestInteractionModelX11::initTestCase()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("needs the xcb platform on an X server with a window manager (tests/e2e/run_under_wm.py)");
+    m_x = std::make_unique<XServer>();
+    QVERIFY2(m_x->ok(), "no X server with the XTEST extension");
+}
+
+void TestInteractionModelX11::shouldFollowTheModelUnderTheWindowManager_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("steps");
+    bool seedGiven = false, stepsGiven = false;
+    const int seed = environmentNumber({"SETTINGS_MODEL_SEED", 0}, &seedGiven);
+    const int steps = environmentNumber({"SETTINGS_MODEL_STEPS", 1}, &stepsGiven);
+    const int perSeed = stepsGiven ? steps : 200;
+    if (seedGiven) {
+        QTest::addRow("seed %d from SETTINGS_MODEL_SEED", seed) << quint32(seed) << perSeed;
+        return;
+    }
+    for (quint32 fixed : {1u, 2u})
+        QTest::addRow("seed %u", fixed) << fixed << perSeed;
+    // Seeds that once found a divergence, walked as far as it: openbox brings a group back
+    // from the taskbar one window after the other, the main window first, with the pointer
+    // on a popup over a circle (step 53).
+    QTest::addRow("seed 61, group restored over a circle") << 61u << qMin(perSeed, 60);
+    // The instructions window minimised on its own over a circle, which then hears the
+    // pointer (KWin, step 7).
+    QTest::addRow("seed 797143921, circle under a minimised window") << 797143921u << qMin(perSeed, 10);
+    // A popup moved, closed and shown again: the window manager letting it go had put the X
+    // window where its frame was, and it came back a title bar higher (step 563).
+    QTest::addRow("seed 797146283, popup moved and shown again") << 797146283u << (stepsGiven ? qMin(perSeed, 563) : 563);
+}
+
+void TestInteractionModelX11::shouldFollowTheModelUnderTheWindowManager()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, steps);
+    Run run(m_x.get(), seed, qEnvironmentVariableIntValue("SETTINGS_MODEL_TRACE") == 1);
+    const QString startFailure = run.start();
+    if (!startFailure.isEmpty()) {
+        qCritical().noquote() << startFailure;
+        QFAIL(qPrintable(startFailure.section(u'\n', 0, 0)));
+    }
+    const QString failure = run.walk(steps);
+    if (!failure.isEmpty()) {
+        qCritical().noquote() << failure;
+        QFAIL(qPrintable(failure.section(u'\n', 0, 0) + QStringLiteral(" (the whole report above)")));
+    }
+}
 
 // QTEST_MAIN with the program's own choice of platform first: started in a Wayland session as a
 // desktop starts the program, the walk runs through XWayland as the program does.
