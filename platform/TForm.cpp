@@ -81,17 +81,8 @@ TForm::~TForm()
 
 int TForm::left() const { return frameGeometry().x(); }
 int TForm::top() const { return frameGeometry().y(); }
-void TForm::setLeft(int left)
-{
-    m_hiddenAt.reset();
-    move(left, top());
-}
-
-void TForm::setTop(int top)
-{
-    m_hiddenAt.reset();
-    move(left(), top);
-}
+void TForm::setLeft(int left) { move(left, top()); }
+void TForm::setTop(int top) { move(left(), top); }
 
 QMargins TForm::frameMargins() const
 {
@@ -203,7 +194,6 @@ void TForm::applyPlacement()
 {
     if (!m_placed)
         return;
-    m_hiddenAt.reset();
     QPoint at = m_placeAsked;
     if (m_position == Vcl::poMainFormCenter || m_position == Vcl::poOwnerFormCenter) {
         QWidget *centreOn = Application::instance()->mainForm();
@@ -245,7 +235,6 @@ void TForm::setKeepClearOf(const QList<QWidget *> &controls)
 
 void TForm::keepClear()
 {
-    m_hiddenAt.reset();
     QRect covered;
     QWidget *theirWindow = nullptr;
     for (const QPointer<QWidget> &control : std::as_const(m_keepClearOf)) {
@@ -440,23 +429,6 @@ void TForm::setVisible(bool visible)
     if (visible && isWindow())
         belongToMainForm();
     qCDebug(lcForms) << this << (visible ? "show" : "hide") << (windowHandle() ? windowHandle()->winId() : 0);
-    if (!visible && isVisible()) {
-        if (isWindow() && !isMinimized() && !isMaximized() && !isFullScreen())
-            m_hiddenAt = frameGeometry().topLeft();
-        else
-            m_hiddenAt.reset();
-    } else if (visible && !isVisible() && m_hiddenAt) {
-        // Shown again where it stood. An X window manager that lets a window go puts it where its
-        // frame was; Qt then takes that for the window's own place and would map it there, its
-        // frame a title bar higher and a border further left than before, at every showing.
-        const QPoint at = *m_hiddenAt;
-        m_hiddenAt.reset();
-        qCDebug(lcForms) << this << "shown again at" << at << "Qt has it at" << frameGeometry().topLeft();
-        if (QWindow *handle = windowHandle())
-            handle->setFramePosition(at);
-        else
-            move(at);
-    }
     QWidget::setVisible(visible);
     // Qt clears WM_TRANSIENT_FOR when it maps a window of a kind it deems not transient.
     if (visible && isWindow())
@@ -512,17 +484,9 @@ void TForm::closeEvent(QCloseEvent *event)
         if (m_onClose)
             m_onClose(this);
     });
+    event->accept();
     hide();
     emit closed();
-    // An accepted close makes Qt destroy the native window; on X11 each later showing is then a
-    // new window to the window manager, taken on and placed anew while Qt still guesses where it
-    // is (it hears the new frame at the screen's corner first, and a size set then sticks there).
-    // There a window other than the main one is only hidden, as by Hide, and keeps its native
-    // window; closing the main window still ends the program.
-    if (Application::instance()->mainForm() != this && QGuiApplication::platformName() == QLatin1String("xcb"))
-        event->ignore();
-    else
-        event->accept();
 }
 
 void TForm::resizeEvent(QResizeEvent *event)

@@ -13,9 +13,6 @@
 #include <QWidget>
 
 #include <QMenuBar>
-
-#include <optional>
-
 class TMainMenu;
 
 class TForm : public QWidget, public Component
@@ -229,9 +226,6 @@ private:
     QMargins m_appliedMargins;
     QList<QSize> m_sizesGiven;   // the last sizes and places the program gave the window
     QList<QPoint> m_placesGiven;
-    // Where the window stood (its outer box) when it was last hidden, until the program places it
-    // anew; invalid when there is none.
-    std::optional<QPoint> m_hiddenAt;
     bool m_keepOnScreen = false;
     QList<QPointer<QWidget>> m_keepClearOf;
     NotifyEvent m_onCreate, m_onClose, m_onActivate, m_onDeactivate;

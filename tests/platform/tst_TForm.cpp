@@ -8,7 +8,6 @@
 #include "TForm.h"
 
 #include <QScreen>
-#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -30,7 +29,6 @@ private slots:
     void shouldComeBackFromMinimisedWhenBroughtToFront();
     void shouldKeepClearOfTheMainWindowsHeader_data();
     void shouldKeepClearOfTheMainWindowsHeader();
-    void shouldKeepItsNativeWindowWhenClosedOnX11();
 };
 
 void TestTForm::cleanup()
@@ -163,33 +161,6 @@ void TestTForm::shouldKeepClearOfTheMainWindowsHeader()
         QCOMPARE(form.frameGeometry().topLeft(), put);
     }
     QVERIFY(!form.frameGeometry().intersects(headerOnScreen));
-}
-
-// On X11 a window closed and shown again stays the same window to the window manager, which
-// otherwise takes it on anew, with Qt unsure where it is (tests/platform/on_xvfb.sh).
-void TestTForm::shouldKeepItsNativeWindowWhenClosedOnX11()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs an X server");
-    TForm mainForm;
-    Application::instance()->setMainForm(&mainForm);
-    mainForm.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&mainForm));
-    TForm other(&mainForm);
-    other.setBorderStyle(Vcl::bsSizeToolWin);
-    other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&other));
-    const WId shownFirst = other.winId();
-    QSignalSpy closed(&other, &TForm::closed);
-
-    QVERIFY(!other.close());
-
-    QCOMPARE(closed.size(), 1);
-    QVERIFY(!other.isVisible());
-    QVERIFY(other.windowHandle()->handle());
-    other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&other));
-    QCOMPARE(other.winId(), shownFirst);
 }
 
 QTEST_MAIN(TestTForm)

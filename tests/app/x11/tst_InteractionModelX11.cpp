@@ -1235,9 +1235,6 @@ void TestInteractionModelX11::shouldFollowTheModelUnderTheWindowManager_data()
     // The instructions window minimised on its own over a circle, which then hears the
     // pointer (KWin, step 7).
     QTest::addRow("seed 797143921, circle under a minimised window") << 797143921u << qMin(perSeed, 10);
-    // A popup moved, closed and shown again: the window manager letting it go had put the X
-    // window where its frame was, and it came back a title bar higher (step 563).
-    QTest::addRow("seed 797146283, popup moved and shown again") << 797146283u << (stepsGiven ? qMin(perSeed, 563) : 563);
 }
 
 void TestInteractionModelX11::shouldFollowTheModelUnderTheWindowManager()
