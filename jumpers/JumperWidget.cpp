@@ -2,7 +2,6 @@
 
 #include "Application.h"
 #include "Control.h"
-#include "JumperAccessible.h"
 #include "TCustomPanel.h"
 
 #include <QAccessible>
@@ -16,7 +15,6 @@ JumperWidget::JumperWidget(int width, int height, QWidget *parent)
     // The picture covers the whole widget, so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(width, height);
-    JumperAccessible::install();
 }
 
 JumperWidget::~JumperWidget() = default;

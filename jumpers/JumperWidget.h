@@ -51,7 +51,6 @@ public:
     virtual void Click();
 
 protected:
-    // Also makes QAccessible describe every jumper drawing through JumperAccessible.
     JumperWidget(int width, int height, QWidget *parent);
 
     // Tells assistive technology that the words for the state (name, description, checked)

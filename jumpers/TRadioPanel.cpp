@@ -1,6 +1,7 @@
 #include "TRadioPanel.h"
 
 #include "Control.h"
+#include "JumperClicks.h"
 #include "TTwoJumper.h"
 
 TRadioPanel::TRadioPanel(QWidget *parent)
@@ -10,6 +11,7 @@ TRadioPanel::TRadioPanel(QWidget *parent)
     setBevelOuter(Vcl::bvNone);
     resize(194, 100);
     setVisible(false);
+    connect(&JumperClicks::instance(), &JumperClicks::toggled, this, &TRadioPanel::jumperToggled);
 }
 
 TRadioPanel::~TRadioPanel() = default;
@@ -36,6 +38,13 @@ void TRadioPanel::setFinalAnchors(Vcl::TAnchors anchors)
     m_finalAnchors = anchors;
     if (m_inPopup)
         SetAnchors(this, anchors);
+}
+
+void TRadioPanel::jumperToggled(TTwoJumper *jumper)
+{
+    // Only a radio panel itself runs the rule; a class derived from it does not.
+    if (jumper->parentWidget() == this && m_radioEnabled && isClass(this, "TRadioPanel"))
+        RadioClick(jumper);
 }
 
 void TRadioPanel::RadioClick(TTwoJumper *jumper)

@@ -68,7 +68,8 @@ public:
     bool inPopup() const { return m_inPopup; }
     void setInPopup() { m_inPopup = true; }
 
-    // The radio rule, run by a two-pin jumper's click after it toggled itself: every child
+    // The radio rule, run on a two-pin jumper's click after it toggled itself, when the panel
+    // is the jumper's parent, has RadioEnabled and is exactly a TRadioPanel: every child
     // whose class is exactly TTwoJumper is opened, except jumper, which is closed. Raises
     // OnRadioChange (sender: jumper) when jumper was open or another was closed before.
     // Three-pin jumpers, labels and classes derived from TTwoJumper are left alone.
@@ -83,6 +84,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void jumperToggled(TTwoJumper *jumper);
+
     bool m_radioEnabled = false;
     QStringList m_lines;
     int m_memoHeight = 58;

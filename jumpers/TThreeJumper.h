@@ -20,7 +20,8 @@ class TThreeJumper : public JumperWidget
     Q_PROPERTY(bool AllowOpen READ allowOpen WRITE setAllowOpen)
     Q_PROPERTY(NotifyEvent OnClick READ onClick WRITE setOnClick)
 public:
-    // 43 x 18, lying (otUp), jsOpen, AllowOpen true.
+    // 43 x 18, lying (otUp), jsOpen, AllowOpen true. Installs JumperAccessible for assistive
+    // technology.
     Q_INVOKABLE explicit TThreeJumper(QWidget *parent = nullptr);
     ~TThreeJumper() override;
 

@@ -18,7 +18,7 @@ class TTwoJumper : public JumperWidget
     Q_PROPERTY(Vcl::TBorderStyle BorderStyle READ borderStyle WRITE setBorderStyle)
     Q_PROPERTY(NotifyEvent OnClick READ onClick WRITE setOnClick)
 public:
-    // 34 x 18, lying (otUp), open.
+    // 34 x 18, lying (otUp), open. Installs JumperAccessible for assistive technology.
     Q_INVOKABLE explicit TTwoJumper(QWidget *parent = nullptr);
     ~TTwoJumper() override;
 
@@ -26,8 +26,8 @@ public:
     bool closed() const { return m_closed; }
     void setClosed(bool closed);
 
-    // Toggles Closed, runs the radio rule of a parent that is exactly a TRadioPanel with
-    // RadioEnabled, then raises OnClick.
+    // Toggles Closed, announces the click through JumperClicks (where a parent that is exactly
+    // a TRadioPanel with RadioEnabled runs its radio rule), then raises OnClick.
     void Click() override;
 
 protected:
