@@ -97,8 +97,8 @@ public:
     // Three-pin jumpers, labels and classes derived from TTwoJumper are left alone.
     void RadioClick(TTwoJumper *jumper);
 
-    // Reading order: bdLeftToRight, or one of the right-to-left modes, which lay the panel's
-    // controls out from the right (Qt's layout direction). Setting it clears ParentBiDiMode.
+    // Reading order: bdLeftToRight, or one of the right-to-left modes, kept as the panel's
+    // layout direction, which its controls inherit. Setting it clears ParentBiDiMode.
     // While ParentBiDiMode is true the panel follows its parent's direction. Defaults:
     // bdLeftToRight, ParentBiDiMode true.
     Vcl::TBiDiMode biDiMode() const;
