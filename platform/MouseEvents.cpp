@@ -3,25 +3,20 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <utility>
+
 Vcl::TShiftState ShiftStateOf(const QMouseEvent *event)
 {
+    static const std::pair<Qt::KeyboardModifier, Vcl::TShiftStateKind> keys[] = {
+        {Qt::ShiftModifier, Vcl::ssShift}, {Qt::AltModifier, Vcl::ssAlt}, {Qt::ControlModifier, Vcl::ssCtrl}};
+    static const std::pair<Qt::MouseButton, Vcl::TShiftStateKind> buttons[] = {
+        {Qt::LeftButton, Vcl::ssLeft}, {Qt::RightButton, Vcl::ssRight}, {Qt::MiddleButton, Vcl::ssMiddle}};
     Vcl::TShiftState shift;
-    const Qt::KeyboardModifiers keys = event->modifiers();
-    if (keys & Qt::ShiftModifier)
-        shift |= Vcl::ssShift;
-    if (keys & Qt::AltModifier)
-        shift |= Vcl::ssAlt;
-    if (keys & Qt::ControlModifier)
-        shift |= Vcl::ssCtrl;
-    const Qt::MouseButtons buttons = event->buttons();
-    if (buttons & Qt::LeftButton)
-        shift |= Vcl::ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= Vcl::ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= Vcl::ssMiddle;
-    if (event->type() == QEvent::MouseButtonDblClick)
-        shift |= Vcl::ssDouble;
+    for (const auto &[key, kind] : keys)
+        shift.setFlag(kind, event->modifiers().testFlag(key));
+    for (const auto &[button, kind] : buttons)
+        shift.setFlag(kind, event->buttons().testFlag(button));
+    shift.setFlag(Vcl::ssDouble, event->type() == QEvent::MouseButtonDblClick);
     return shift;
 }
 

@@ -5,26 +5,15 @@
 #include <QMenu>
 
 TPopupMenu::TPopupMenu(Component *owner)
-    : QObject(nullptr)
-    , Component(this)
-    , m_items(new TMenuItem(nullptr))
+    : TMenu(owner)
 {
-    setOwner(owner);
-    m_items->ensureMenu(); // the items are shown in the root's own menu
+    items()->ensureMenu(); // the items are shown in the root's own menu
 }
 
-TPopupMenu::~TPopupMenu()
-{
-    delete m_items;
-}
+TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::Popup(int x, int y)
 {
-    if (QMenu *menu = m_items->subMenu(); menu && m_items->count() > 0)
-        menu->popup(QPoint(x, y));
-}
-
-bool TPopupMenu::insertChildComponent(Component *child)
-{
-    return m_items->insertChildComponent(child);
+    if (count() > 0)
+        items()->subMenu()->popup(QPoint(x, y));
 }
