@@ -17,38 +17,35 @@ private slots:
     void shouldRefuseWhatItDoesNotPublish_data();
     void shouldRefuseWhatItDoesNotPublish();
 
-private:
-    static void addRowsForBothClasses(const char *name, const QByteArray &, const QVariant &, const QVariant &);
 };
 
-// A row for each jumper class: the class name leads the row's name.
-void TestJumperWidget::addRowsForBothClasses(const char *name, const QByteArray &text, const QVariant &a,
-                                             const QVariant &b)
+// A row for each jumper class, whose name leads the row's name and fills its first column.
+template<class... Values>
+static void addRowsForBothClasses(const char *name, const Values &...values)
 {
     for (const char *className : {"TTwoJumper", "TThreeJumper"})
-        QTest::addRow("%s: %s", className, name) << QByteArray(className) << text << a << b;
+        (QTest::addRow("%s: %s", className, name) << QByteArray(className) << ... << values);
 }
 
 // The click comes between the release's OnMouseDown and OnMouseUp; a right click clicks nothing.
 void TestJumperWidget::shouldRaiseMouseEventsBoundByADescription_data()
 {
     QTest::addColumn<QByteArray>("className");
-    QTest::addColumn<QByteArray>("unused");
-    QTest::addColumn<QVariant>("button");
-    QTest::addColumn<QVariant>("log");
-    addRowsForBothClasses("left click", {}, int(Qt::LeftButton),
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QStringList>("log");
+    addRowsForBothClasses("left click", int(Qt::LeftButton),
                           QStringList{"J down mbLeft [ssLeft] 3,4", "J click", "J up mbLeft [] 3,4"});
-    addRowsForBothClasses("right click", {}, int(Qt::RightButton),
+    addRowsForBothClasses("right click", int(Qt::RightButton),
                           QStringList{"J down mbRight [ssRight] 3,4", "J up mbRight [] 3,4"});
-    addRowsForBothClasses("middle click with shift", {}, int(Qt::MiddleButton),
+    addRowsForBothClasses("middle click with shift", int(Qt::MiddleButton),
                           QStringList{"J down mbMiddle [ssShift|ssMiddle] 3,4", "J up mbMiddle [ssShift] 3,4"});
 }
 
 void TestJumperWidget::shouldRaiseMouseEventsBoundByADescription()
 {
     QFETCH(QByteArray, className);
-    QFETCH(QVariant, button);
-    QFETCH(QVariant, log);
+    QFETCH(int, button);
+    QFETCH(QStringList, log);
     const auto form = loadJumperForm("  object Panel1 TRadioPanel\n"
                                      "    object J " + className + "\n"
                                      "      OnMouseDown MouseDown\n"
@@ -58,11 +55,11 @@ void TestJumperWidget::shouldRaiseMouseEventsBoundByADescription()
                                      "    end\n"
                                      "  end\n");
     auto *jumper = form->control<JumperWidget>("J");
-    const auto pressed = Qt::MouseButton(button.toInt());
+    const auto pressed = Qt::MouseButton(button);
     const Qt::KeyboardModifiers keys = pressed == Qt::MiddleButton ? Qt::ShiftModifier : Qt::NoModifier;
     sendMouse(jumper, QEvent::MouseButtonPress, pressed, pressed, keys, QPoint(3, 4));
     sendMouse(jumper, QEvent::MouseButtonRelease, pressed, Qt::NoButton, keys, QPoint(3, 4));
-    QCOMPARE(form->log, log.toStringList());
+    QCOMPARE(form->log, log);
 
     // The pointer moving with no button down is heard too, once OnMouseMove is bound.
     form->log.clear();
@@ -76,13 +73,13 @@ void TestJumperWidget::shouldKeepWithinConstraintsFromADescription_data()
 {
     QTest::addColumn<QByteArray>("className");
     QTest::addColumn<QByteArray>("properties");
-    QTest::addColumn<QVariant>("stored");
-    QTest::addColumn<QVariant>("later");
-    addRowsForBothClasses("stored width over MaxWidth", "Constraints.MaxWidth 30\nWidth 60\nHeight 18\n",
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("later");
+    addRowsForBothClasses("stored width over MaxWidth", QByteArray("Constraints.MaxWidth 30\nWidth 60\nHeight 18\n"),
                           QSize(30, 18), QSize(30, 1));
-    addRowsForBothClasses("stored height under MinHeight", "Constraints.MinHeight 25\nWidth 40\nHeight 18\n",
+    addRowsForBothClasses("stored height under MinHeight", QByteArray("Constraints.MinHeight 25\nWidth 40\nHeight 18\n"),
                           QSize(40, 25), QSize(100, 25));
-    addRowsForBothClasses("a limit set after the size", "Width 40\nHeight 18\nConstraints.MaxHeight 12\n",
+    addRowsForBothClasses("a limit set after the size", QByteArray("Width 40\nHeight 18\nConstraints.MaxHeight 12\n"),
                           QSize(40, 12), QSize(100, 1));
 }
 
@@ -90,13 +87,13 @@ void TestJumperWidget::shouldKeepWithinConstraintsFromADescription()
 {
     QFETCH(QByteArray, className);
     QFETCH(QByteArray, properties);
-    QFETCH(QVariant, stored);
-    QFETCH(QVariant, later);
+    QFETCH(QSize, stored);
+    QFETCH(QSize, later);
     const auto form = loadJumperForm("  object J " + className + "\n" + properties + "  end\n");
     auto *jumper = form->control<JumperWidget>("J");
-    QCOMPARE(jumper->size(), stored.toSize());
+    QCOMPARE(jumper->size(), stored);
     SetBounds(jumper, 0, 0, 100, 1);
-    QCOMPARE(jumper->size(), later.toSize());
+    QCOMPARE(jumper->size(), later);
 }
 
 // A jumper's border is a control's (bsNone, bsSingle), never a form's; it has no pop-up menu,
@@ -105,29 +102,26 @@ void TestJumperWidget::shouldRefuseWhatItDoesNotPublish_data()
 {
     QTest::addColumn<QByteArray>("className");
     QTest::addColumn<QByteArray>("property");
-    QTest::addColumn<QVariant>("error");
-    QTest::addColumn<QVariant>("unused");
-    addRowsForBothClasses("border style bsNone", "BorderStyle bsNone", QString(), {});
-    addRowsForBothClasses("form border style", "BorderStyle bsSizeable",
-                          QStringLiteral("bsSizeable is no value of TControlBorderStyle"), {});
-    addRowsForBothClasses("tool window border style", "BorderStyle bsToolWindow",
-                          QStringLiteral("bsToolWindow is no value of TControlBorderStyle"), {});
-    addRowsForBothClasses("pop-up menu", "PopupMenu Form1", QStringLiteral("unknown property PopupMenu of %1"), {});
-    addRowsForBothClasses("mouse handler of another kind", "OnMouseDown Clicked",
+    QTest::addColumn<QString>("error"); // %1: the class; empty: accepted
+    addRowsForBothClasses("border style bsNone", QByteArray("BorderStyle bsNone"), QString());
+    addRowsForBothClasses("form border style", QByteArray("BorderStyle bsSizeable"),
+                          QStringLiteral("bsSizeable is no value of TControlBorderStyle"));
+    addRowsForBothClasses("tool window border style", QByteArray("BorderStyle bsToolWindow"),
+                          QStringLiteral("bsToolWindow is no value of TControlBorderStyle"));
+    addRowsForBothClasses("pop-up menu", QByteArray("PopupMenu Form1"), QStringLiteral("unknown property PopupMenu of %1"));
+    addRowsForBothClasses("mouse handler of another kind", QByteArray("OnMouseDown Clicked"),
                           QStringLiteral("handler Clicked does not fit OnMouseDown, which needs (QObject *Sender, "
-                                         "Vcl::TMouseButton Button, Vcl::TShiftState Shift, int X, int Y)"),
-                          {});
-    addRowsForBothClasses("unknown constraint", "Constraints.Width 5",
-                          QStringLiteral("unknown property Constraints.Width of %1"), {});
+                                         "Vcl::TMouseButton Button, Vcl::TShiftState Shift, int X, int Y)"));
+    addRowsForBothClasses("unknown constraint", QByteArray("Constraints.Width 5"),
+                          QStringLiteral("unknown property Constraints.Width of %1"));
 }
 
 void TestJumperWidget::shouldRefuseWhatItDoesNotPublish()
 {
     QFETCH(QByteArray, className);
     QFETCH(QByteArray, property);
-    QFETCH(QVariant, error);
-    const QString expected = error.toString().contains(QLatin1String("%1")) ? error.toString().arg(QLatin1String(className))
-                                                                            : error.toString();
+    QFETCH(QString, error);
+    const QString expected = error.contains(QLatin1String("%1")) ? error.arg(QLatin1String(className)) : error;
     QCOMPARE(refusalOf("  object J " + className + "\n    " + property + "\n  end\n"), expected);
 }
 
