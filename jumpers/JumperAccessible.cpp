@@ -3,8 +3,6 @@
 #include "Application.h"
 #include "JumperWidget.h"
 #include "TLabel.h"
-#include "TThreeJumper.h"
-#include "TTwoJumper.h"
 
 #include <algorithm>
 
@@ -19,9 +17,27 @@ QAccessibleInterface *createJumperAccessible(const QString &, QObject *object)
     return nullptr;
 }
 
+// The jumper's state is read through its published interface, Closed for a two-pin jumper and
+// JumperState for a three-pin one, so that this file needs none of the classes that install it.
+bool isTwoPin(const JumperWidget *jumper)
+{
+    return jumper->metaObject()->indexOfProperty("Closed") >= 0;
+}
+
+bool isClosed(const JumperWidget *jumper)
+{
+    return jumper->property("Closed").toBool();
+}
+
+TJumperState capOf(const JumperWidget *jumper)
+{
+    const QVariant state = jumper->property("JumperState");
+    return state.isValid() ? state.value<TJumperState>() : jsOpen;
+}
+
 QAccessible::Role roleOf(const JumperWidget *jumper)
 {
-    return qobject_cast<const TTwoJumper *>(jumper) ? QAccessible::CheckBox : QAccessible::Button;
+    return isTwoPin(jumper) ? QAccessible::CheckBox : QAccessible::Button;
 }
 
 } // namespace
@@ -76,17 +92,17 @@ QString JumperAccessible::labelText(const TLabel *label)
 
 QString JumperAccessible::stateText(const JumperWidget *jumper)
 {
-    if (auto *two = qobject_cast<const TTwoJumper *>(jumper))
-        return two->closed() ? QStringLiteral("closed") : QStringLiteral("open");
-    auto *three = qobject_cast<const TThreeJumper *>(jumper);
-    if (!three || three->jumperState() == jsOpen)
+    if (isTwoPin(jumper))
+        return isClosed(jumper) ? QStringLiteral("closed") : QStringLiteral("open");
+    const TJumperState cap = capOf(jumper);
+    if (cap == jsOpen)
         return QStringLiteral("open");
     // The cap joins the middle pin and one end of the horizontal frame; the turn decides where
     // that end shows. Indexed by TOrientationType: otUp, otDown, otLeft, otRight.
     static const char *const frameLeftEnd[] = {"left", "right", "bottom", "top"};
     static const char *const frameRightEnd[] = {"right", "left", "top", "bottom"};
-    const int turn = int(three->orientation());
-    const QLatin1String end(three->jumperState() == jsLeft ? frameLeftEnd[turn] : frameRightEnd[turn]);
+    const int turn = int(jumper->orientation());
+    const QLatin1String end(cap == jsLeft ? frameLeftEnd[turn] : frameRightEnd[turn]);
     // Named in reading order: left and top before the middle, right and bottom after it.
     if (end == QLatin1String("left") || end == QLatin1String("top"))
         return QStringLiteral("cap on the %1 and middle pins").arg(end);
@@ -105,9 +121,9 @@ QString JumperAccessible::text(QAccessible::Text t) const
     if (t == QAccessible::Description) {
         if (!j->accessibleDescription().isEmpty())
             return j->accessibleDescription();
-        if (auto *two = qobject_cast<const TTwoJumper *>(j))
+        if (isTwoPin(j))
             return QStringLiteral("Two-pin jumper, %1. A click %2 it.")
-                .arg(stateText(j), two->closed() ? QLatin1String("opens") : QLatin1String("closes"));
+                .arg(stateText(j), isClosed(j) ? QLatin1String("opens") : QLatin1String("closes"));
         return QStringLiteral("Three-pin jumper, %1. A click moves the cap on.").arg(stateText(j));
     }
     return QAccessibleWidget::text(t);
@@ -116,9 +132,9 @@ QString JumperAccessible::text(QAccessible::Text t) const
 QAccessible::State JumperAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
-    if (auto *two = qobject_cast<const TTwoJumper *>(jumper())) {
+    if (isTwoPin(jumper())) {
         s.checkable = true;
-        s.checked = two->closed();
+        s.checked = isClosed(jumper());
     }
     return s;
 }

@@ -3,7 +3,8 @@
 // when no label stands beside it). Description: the kind of jumper, its state and what a click
 // does. A two-pin jumper is a check box, checked while closed; a three-pin jumper a button. The
 // press action (and a two-pin jumper's toggle action) clicks the drawing as the mouse does.
-// Every JumperWidget gets this interface; the first one made installs the factory.
+// Every JumperWidget gets this interface once install() has run; the two- and three-pin jumper
+// classes run it when they are made.
 #pragma once
 
 #include <QAccessibleWidget>

@@ -2,7 +2,6 @@
 
 #include "Application.h"
 #include "Control.h"
-#include "JumperAccessible.h"
 #include "TCustomPanel.h"
 
 #include <QAccessible>
@@ -11,12 +10,11 @@
 using namespace Jumpers;
 
 JumperWidget::JumperWidget(int width, int height, QWidget *parent)
-    : QWidget(parent), Component(this)
+    : QWidget(parent), Component(this), MouseEvents(this)
 {
     // The picture covers the whole widget, so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(width, height);
-    JumperAccessible::install();
 }
 
 JumperWidget::~JumperWidget() = default;
@@ -45,7 +43,7 @@ void JumperWidget::setJumperColor(TColor color)
     update();
 }
 
-void JumperWidget::setBorderStyle(Vcl::TBorderStyle style)
+void JumperWidget::setBorderStyle(Vcl::TControlBorderStyle style)
 {
     if (style == m_borderStyle)
         return;
@@ -85,7 +83,7 @@ void JumperWidget::Click()
 
 TColor JumperWidget::outlineColor(TColor fill) const
 {
-    return m_borderStyle == Vcl::bsNone ? fill : clBlack;
+    return m_borderStyle == Vcl::TControlBorderStyle::bsNone ? fill : clBlack;
 }
 
 TColor JumperWidget::backgroundColor() const
@@ -171,15 +169,24 @@ void JumperWidget::mousePressEvent(QMouseEvent *event)
     // release pair counts as a click.
     if (event->button() == Qt::LeftButton)
         m_pressed = true;
+    Guarded([this, event] { raiseMouseEvent(event); });
+}
+
+void JumperWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    Guarded([this, event] { raiseMouseEvent(event); });
 }
 
 void JumperWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return;
-    m_pressed = false;
-    if (rect().contains(event->position().toPoint()))
-        Guarded([this] { Click(); });
+    const bool clicked = event->button() == Qt::LeftButton && m_pressed;
+    if (clicked)
+        m_pressed = false;
+    Guarded([this, event, clicked] {
+        if (clicked && rect().contains(event->position().toPoint()))
+            Click();
+        raiseMouseEvent(event);
+    });
 }
 
 void JumperWidget::changeEvent(QEvent *event)

@@ -9,12 +9,14 @@
 #include "Component.h"
 #include "Events.h"
 #include "JumperTypes.h"
+#include "MouseEvents.h"
+#include "SizeConstraints.h"
 #include "Types.h"
 
 #include <QImage>
 #include <QWidget>
 
-class JumperWidget : public QWidget, public Component
+class JumperWidget : public QWidget, public Component, public MouseEvents
 {
     Q_OBJECT
 public:
@@ -30,9 +32,14 @@ public:
     TColor jumperColor() const { return m_jumperColor; }
     void setJumperColor(TColor color);
     // bsSingle: black outlines; bsNone: outlines in the fill colour (what exactly each class
-    // says). Other values of the enumeration draw as bsSingle. Default bsSingle. Repaints.
-    Vcl::TBorderStyle borderStyle() const { return m_borderStyle; }
-    void setBorderStyle(Vcl::TBorderStyle style);
+    // says). Default bsSingle. Repaints.
+    Vcl::TControlBorderStyle borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(Vcl::TControlBorderStyle style);
+
+    // The smallest and largest size the drawing may take, also when a change of orientation
+    // exchanges width and height. Default: no limits.
+    TSizeConstraints constraints() const { return Constraints(this); }
+    void setConstraints(const TSizeConstraints &constraints) { SetConstraints(this, constraints); }
 
     // How the picture is turned. Default otUp. A change to the other pair (lying <-> standing)
     // marks width and height for exchange at the next paint, but only once the widget has been
@@ -51,7 +58,6 @@ public:
     virtual void Click();
 
 protected:
-    // Also makes QAccessible describe every jumper drawing through JumperAccessible.
     JumperWidget(int width, int height, QWidget *parent);
 
     // Tells assistive technology that the words for the state (name, description, checked)
@@ -65,7 +71,10 @@ protected:
     TColor outlineColor(TColor fill) const;
 
     void paintEvent(QPaintEvent *event) override;
+    // Each raises the mouse event that fits; a release over the widget that ends a left press
+    // clicks it first.
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -77,7 +86,7 @@ private:
     TColor m_baseColor = 0x808080;
     TColor m_pinColor = 0x00FFFF;
     TColor m_jumperColor = 0x000080;
-    Vcl::TBorderStyle m_borderStyle = Vcl::bsSingle;
+    Vcl::TControlBorderStyle m_borderStyle = Vcl::TControlBorderStyle::bsSingle;
     Jumpers::TOrientationType m_orientation = Jumpers::otUp;
     NotifyEvent m_onClick;
 

@@ -6,15 +6,23 @@
 // no keyboard input: the focus given to it goes on to its first control in tab order.
 #pragma once
 
+#include "MouseEvents.h"
+#include "ResizeEvents.h"
+#include "SizeConstraints.h"
 #include "TCustomPanel.h"
+#include "TPopupMenu.h"
 
+#include <QPointer>
 #include <QStringList>
 
 class TTwoJumper;
 
-class TRadioPanel : public TCustomPanel
+class TRadioPanel : public TCustomPanel, public MouseEvents, public ResizeEvents
 {
     Q_OBJECT
+    // On the main window the panel's anchors are always left and top; FinalAnchors is the only
+    // anchor setting a description gives.
+    Q_CLASSINFO("Unpublished", "Anchors")
     Q_PROPERTY(bool RadioEnabled READ radioEnabled WRITE setRadioEnabled)
     Q_PROPERTY(QStringList Lines READ lines WRITE setLines)
     Q_PROPERTY(int MemoHeight READ memoHeight WRITE setMemoHeight)
@@ -29,8 +37,22 @@ class TRadioPanel : public TCustomPanel
     Q_PROPERTY(int BevelWidth READ bevelWidth WRITE setBevelWidth)
     Q_PROPERTY(int BorderWidth READ borderWidth WRITE setBorderWidth)
     Q_PROPERTY(TColor Color READ color WRITE setColor)
+    Q_PROPERTY(Vcl::TBiDiMode BiDiMode READ biDiMode WRITE setBiDiMode)
+    Q_PROPERTY(Vcl::TControlBorderStyle BorderStyle READ borderStyle WRITE setBorderStyle)
+    Q_PROPERTY(TSizeConstraints Constraints READ constraints WRITE setConstraints)
+    Q_PROPERTY(bool FullRepaint READ fullRepaint WRITE setFullRepaint)
+    Q_PROPERTY(bool ParentBiDiMode READ parentBiDiMode WRITE setParentBiDiMode)
+    Q_PROPERTY(TPopupMenu *PopupMenu READ popupMenu WRITE setPopupMenu)
+    Q_PROPERTY(CanResizeEvent OnCanResize READ onCanResize WRITE setOnCanResize)
+    Q_PROPERTY(NotifyEvent OnClick READ onClick WRITE setOnClick)
+    Q_PROPERTY(ConstrainedResizeEvent OnConstrainedResize READ onConstrainedResize WRITE setOnConstrainedResize)
+    Q_PROPERTY(NotifyEvent OnDblClick READ onDblClick WRITE setOnDblClick)
     Q_PROPERTY(NotifyEvent OnEnter READ onEnter WRITE setOnEnter)
     Q_PROPERTY(NotifyEvent OnExit READ onExit WRITE setOnExit)
+    Q_PROPERTY(MouseEvent OnMouseDown READ onMouseDown WRITE setOnMouseDown)
+    Q_PROPERTY(MouseMoveEvent OnMouseMove READ onMouseMove WRITE setOnMouseMove)
+    Q_PROPERTY(MouseEvent OnMouseUp READ onMouseUp WRITE setOnMouseUp)
+    Q_PROPERTY(NotifyEvent OnResize READ onResize WRITE setOnResize)
 public:
     // 194 x 100, hidden, no bevels, anchors left and top.
     Q_INVOKABLE explicit TRadioPanel(QWidget *parent = nullptr);
@@ -68,11 +90,48 @@ public:
     bool inPopup() const { return m_inPopup; }
     void setInPopup() { m_inPopup = true; }
 
-    // The radio rule, run by a two-pin jumper's click after it toggled itself: every child
+    // The radio rule, run on a two-pin jumper's click after it toggled itself, when the panel
+    // is the jumper's parent, has RadioEnabled and is exactly a TRadioPanel: every child
     // whose class is exactly TTwoJumper is opened, except jumper, which is closed. Raises
     // OnRadioChange (sender: jumper) when jumper was open or another was closed before.
     // Three-pin jumpers, labels and classes derived from TTwoJumper are left alone.
     void RadioClick(TTwoJumper *jumper);
+
+    // Reading order: bdLeftToRight, or one of the right-to-left modes, kept as the panel's
+    // layout direction, which its controls inherit. Setting it clears ParentBiDiMode.
+    // While ParentBiDiMode is true the panel follows its parent's direction. Defaults:
+    // bdLeftToRight, ParentBiDiMode true.
+    Vcl::TBiDiMode biDiMode() const;
+    void setBiDiMode(Vcl::TBiDiMode mode);
+    bool parentBiDiMode() const { return m_parentBiDiMode; }
+    void setParentBiDiMode(bool parent);
+
+    // bsSingle: a one-pixel black line round the panel's edge, outside the bevels. Default
+    // bsNone. Repaints.
+    Vcl::TControlBorderStyle borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(Vcl::TControlBorderStyle style);
+
+    // The smallest and largest size of the panel. Default: no limits.
+    TSizeConstraints constraints() const { return Constraints(this); }
+    void setConstraints(const TSizeConstraints &constraints) { SetConstraints(this, constraints); }
+
+    // True: a resize repaints the whole panel; false: only the area it gained. Default true.
+    bool fullRepaint() const { return !testAttribute(Qt::WA_StaticContents); }
+    void setFullRepaint(bool full) { setAttribute(Qt::WA_StaticContents, !full); }
+
+    // The menu a right click on the panel (or the menu key while it has the focus) shows at
+    // the pointer. Default none. A plain reference: the panel does not own it.
+    TPopupMenu *popupMenu() const { return m_popupMenu; }
+    void setPopupMenu(TPopupMenu *menu) { m_popupMenu = menu; }
+
+    // OnClick: the left button was pressed and released over the panel itself (not over one of
+    // its controls), before the release's OnMouseUp. OnDblClick: the second press of a double
+    // click there, before its OnMouseDown; its release clicks nothing. Sender: the panel.
+    // Default: unassigned.
+    NotifyEvent onClick() const { return m_onClick; }
+    void setOnClick(NotifyEvent handler) { m_onClick = std::move(handler); }
+    NotifyEvent onDblClick() const { return m_onDblClick; }
+    void setOnDblClick(NotifyEvent handler) { m_onDblClick = std::move(handler); }
 
     // The control that the focus given to the panel goes to: the first of its visible, enabled
     // descendants in tab order that the Tab key can focus; none when there is no such control,
@@ -81,8 +140,20 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    // The mouse events of the panel itself; those that its controls leave to it are not the
+    // panel's and go on to its parent.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void jumperToggled(TTwoJumper *jumper);
+    bool isOwnMouseEvent(QMouseEvent *event) const;
+
     bool m_radioEnabled = false;
     QStringList m_lines;
     int m_memoHeight = 58;
@@ -91,4 +162,12 @@ private:
     NotifyEvent m_onRadioChange;
     NotifyEvent m_onActivate;
     NotifyEvent m_onDeactivate;
+    NotifyEvent m_onClick;
+    NotifyEvent m_onDblClick;
+    Vcl::TBiDiMode m_biDiMode = Vcl::bdLeftToRight;
+    bool m_parentBiDiMode = true;
+    Vcl::TControlBorderStyle m_borderStyle = Vcl::TControlBorderStyle::bsNone;
+    QPointer<TPopupMenu> m_popupMenu;
+    Qt::MouseButtons m_ownButtons; // the buttons that went down over the panel itself
+    bool m_clicking = false;       // the left button went down there, not as a double click
 };

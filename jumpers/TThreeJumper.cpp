@@ -1,6 +1,7 @@
 #include "TThreeJumper.h"
 
 #include "Geometry.h"
+#include "JumperAccessible.h"
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@ using namespace Jumpers;
 TThreeJumper::TThreeJumper(QWidget *parent)
     : JumperWidget(43, 18, parent)
 {
+    JumperAccessible::install();
 }
 
 TThreeJumper::~TThreeJumper() = default;

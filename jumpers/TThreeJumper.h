@@ -16,11 +16,18 @@ class TThreeJumper : public JumperWidget
     Q_PROPERTY(TColor PinColor READ pinColor WRITE setPinColor)
     Q_PROPERTY(TColor JumperColor READ jumperColor WRITE setJumperColor)
     Q_PROPERTY(Jumpers::TOrientationType Orientation READ orientation WRITE setOrientation)
-    Q_PROPERTY(Vcl::TBorderStyle BorderStyle READ borderStyle WRITE setBorderStyle)
+    Q_PROPERTY(Vcl::TControlBorderStyle BorderStyle READ borderStyle WRITE setBorderStyle)
     Q_PROPERTY(bool AllowOpen READ allowOpen WRITE setAllowOpen)
+    // Of the platform's control properties: Constraints and the mouse events (Align, Anchors,
+    // Enabled, ShowHint, ParentShowHint and Visible are the control's own).
+    Q_PROPERTY(TSizeConstraints Constraints READ constraints WRITE setConstraints)
+    Q_PROPERTY(MouseEvent OnMouseDown READ onMouseDown WRITE setOnMouseDown)
+    Q_PROPERTY(MouseMoveEvent OnMouseMove READ onMouseMove WRITE setOnMouseMove)
+    Q_PROPERTY(MouseEvent OnMouseUp READ onMouseUp WRITE setOnMouseUp)
     Q_PROPERTY(NotifyEvent OnClick READ onClick WRITE setOnClick)
 public:
-    // 43 x 18, lying (otUp), jsOpen, AllowOpen true.
+    // 43 x 18, lying (otUp), jsOpen, AllowOpen true. Installs JumperAccessible for assistive
+    // technology.
     Q_INVOKABLE explicit TThreeJumper(QWidget *parent = nullptr);
     ~TThreeJumper() override;
 

@@ -1,13 +1,15 @@
 #include "TTwoJumper.h"
 
 #include "Geometry.h"
-#include "TRadioPanel.h"
+#include "JumperAccessible.h"
+#include "JumperClicks.h"
 
 #include <algorithm>
 
 TTwoJumper::TTwoJumper(QWidget *parent)
     : JumperWidget(34, 18, parent)
 {
+    JumperAccessible::install();
 }
 
 TTwoJumper::~TTwoJumper() = default;
@@ -24,10 +26,7 @@ void TTwoJumper::setClosed(bool closed)
 void TTwoJumper::Click()
 {
     setClosed(!m_closed);
-    QWidget *parent = parentWidget();
-    if (isClass(parent, "TRadioPanel"))
-        if (auto *panel = qobject_cast<TRadioPanel *>(parent); panel && panel->radioEnabled())
-            panel->RadioClick(this);
+    emit JumperClicks::instance().toggled(this); // the radio panel's rule runs here
     JumperWidget::Click();
 }
 

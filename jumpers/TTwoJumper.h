@@ -15,10 +15,16 @@ class TTwoJumper : public JumperWidget
     Q_PROPERTY(TColor PinColor READ pinColor WRITE setPinColor)
     Q_PROPERTY(TColor JumperColor READ jumperColor WRITE setJumperColor)
     Q_PROPERTY(Jumpers::TOrientationType Orientation READ orientation WRITE setOrientation)
-    Q_PROPERTY(Vcl::TBorderStyle BorderStyle READ borderStyle WRITE setBorderStyle)
+    Q_PROPERTY(Vcl::TControlBorderStyle BorderStyle READ borderStyle WRITE setBorderStyle)
     Q_PROPERTY(NotifyEvent OnClick READ onClick WRITE setOnClick)
+    // Of the platform's control properties: Constraints and the mouse events (Align, Anchors,
+    // Enabled, ShowHint, ParentShowHint and Visible are the control's own).
+    Q_PROPERTY(TSizeConstraints Constraints READ constraints WRITE setConstraints)
+    Q_PROPERTY(MouseEvent OnMouseDown READ onMouseDown WRITE setOnMouseDown)
+    Q_PROPERTY(MouseMoveEvent OnMouseMove READ onMouseMove WRITE setOnMouseMove)
+    Q_PROPERTY(MouseEvent OnMouseUp READ onMouseUp WRITE setOnMouseUp)
 public:
-    // 34 x 18, lying (otUp), open.
+    // 34 x 18, lying (otUp), open. Installs JumperAccessible for assistive technology.
     Q_INVOKABLE explicit TTwoJumper(QWidget *parent = nullptr);
     ~TTwoJumper() override;
 
@@ -26,8 +32,8 @@ public:
     bool closed() const { return m_closed; }
     void setClosed(bool closed);
 
-    // Toggles Closed, runs the radio rule of a parent that is exactly a TRadioPanel with
-    // RadioEnabled, then raises OnClick.
+    // Toggles Closed, announces the click through JumperClicks (where a parent that is exactly
+    // a TRadioPanel with RadioEnabled runs its radio rule), then raises OnClick.
     void Click() override;
 
 protected:

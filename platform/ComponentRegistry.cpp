@@ -6,6 +6,7 @@
 #include "TMainMenu.h"
 #include "TMemo.h"
 #include "TMenuItem.h"
+#include "TPopupMenu.h"
 #include "TStatusBar.h"
 
 namespace {
@@ -41,4 +42,5 @@ void RegisterPlatformClasses()
     RegisterComponentClass<TStatusBar>();
     RegisterComponentClass<TMainMenu>();
     RegisterComponentClass<TMenuItem>();
+    RegisterComponentClass<TPopupMenu>();
 }

@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include "ResizeEvents.h"
 #include "TForm.h"
 
 #include <QEvent>
@@ -173,6 +174,10 @@ void SetBounds(QWidget *control, int left, int top, int width, int height)
         form->setOuterSize(width, height);
         return;
     }
+    // A control with resize events may change or refuse a new size.
+    if (auto *events = dynamic_cast<const ResizeEvents *>(control); events && QSize(width, height) != control->size())
+        if (!events->CheckNewSize(width, height))
+            return;
     control->setGeometry(left, top, qMax(0, width), qMax(0, height));
     recorded(control);
 }

@@ -4,6 +4,8 @@
 #include "ComponentRegistry.h"
 #include "Control.h"
 #include "Events.h"
+#include "MouseEvents.h"
+#include "ResizeEvents.h"
 #include "TForm.h"
 #include "TPicture.h"
 #include "Types.h"
@@ -27,7 +29,18 @@ DescriptionBuilder::PictureConverter &pictureConverter()
 QHash<int, EventBinding> &eventBindings()
 {
     static QHash<int, EventBinding> bindings{
-        {qMetaTypeId<NotifyEvent>(), EventBinding::of<NotifyEvent>(QStringLiteral("(QObject *Sender)"))}};
+        {qMetaTypeId<NotifyEvent>(), EventBinding::of<NotifyEvent>(QStringLiteral("(QObject *Sender)"))},
+        {qMetaTypeId<MouseEvent>(),
+         EventBinding::of<MouseEvent>(
+             QStringLiteral("(QObject *Sender, Vcl::TMouseButton Button, Vcl::TShiftState Shift, int X, int Y)"))},
+        {qMetaTypeId<MouseMoveEvent>(),
+         EventBinding::of<MouseMoveEvent>(QStringLiteral("(QObject *Sender, Vcl::TShiftState Shift, int X, int Y)"))},
+        {qMetaTypeId<CanResizeEvent>(),
+         EventBinding::of<CanResizeEvent>(
+             QStringLiteral("(QObject *Sender, int &NewWidth, int &NewHeight, bool &Resize)"))},
+        {qMetaTypeId<ConstrainedResizeEvent>(),
+         EventBinding::of<ConstrainedResizeEvent>(
+             QStringLiteral("(QObject *Sender, int &MinWidth, int &MinHeight, int &MaxWidth, int &MaxHeight)"))}};
     return bindings;
 }
 
@@ -180,14 +193,47 @@ private:
         return flags;
     }
 
+    // Whether the class withholds a property that controls otherwise take from their geometry
+    // (Q_CLASSINFO("Unpublished", "Anchors,Align")).
+    static bool unpublished(const QMetaObject *mo, const QByteArray &property)
+    {
+        const int index = mo->indexOfClassInfo("Unpublished");
+        return index >= 0 && QByteArray(mo->classInfo(index).value()).split(',').contains(property);
+    }
+
+    // Sets a field of a property whose value is a gadget of numbers ("Constraints.MaxWidth");
+    // false when property names none.
+    bool setGadgetField(QObject *object, const QString &name, const QByteArray &property, const DescriptionValue &v)
+    {
+        const int dot = property.indexOf('.');
+        if (dot <= 0)
+            return false;
+        const QMetaObject *mo = object->metaObject();
+        const QMetaProperty outer = mo->property(mo->indexOfProperty(property.left(dot).constData()));
+        const QMetaObject *gadget = outer.isValid() && outer.isWritable() && (outer.metaType().flags() & QMetaType::IsGadget)
+            ? outer.metaType().metaObject()
+            : nullptr;
+        if (!gadget)
+            return false;
+        const QMetaProperty field = gadget->property(gadget->indexOfProperty(property.mid(dot + 1).constData()));
+        if (!field.isValid() || field.metaType().id() != QMetaType::Int)
+            return false;
+        QVariant value = outer.read(object);
+        field.writeOnGadget(value.data(), number(v, name, property, field.metaType()));
+        outer.write(object, value);
+        return true;
+    }
+
     void setProperty(Component *component, const QString &name, const QByteArray &property, const DescriptionValue &v)
     {
         QObject *object = component->object();
         const QMetaObject *mo = object->metaObject();
         const int index = mo->indexOfProperty(property.constData());
         if (index < 0 || !mo->property(index).isWritable()) {
+            if (setGadgetField(object, name, property, v))
+                return;
             if (auto *widget = qobject_cast<QWidget *>(object))
-                if (setControlProperty(widget, component, name, property, v))
+                if (!unpublished(mo, property) && setControlProperty(widget, component, name, property, v))
                     return;
             fail(v.line, name, QStringLiteral("unknown property %1 of %2").arg(QString::fromLatin1(property),
                                                                             QLatin1String(mo->className())));

@@ -32,7 +32,8 @@ public:
 
     // Installs the converter for picture values; none at first, so a picture value is refused.
     static void setPictureConverter(PictureConverter converter);
-    // Makes properties of type bindable to handlers of the form through binding; NotifyEvent is
-    // bindable from the start.
+    // Makes properties of type bindable to handlers of the form through binding; NotifyEvent
+    // and the mouse and resize events (MouseEvents.h, ResizeEvents.h) are bindable from
+    // the start.
     static void registerEvent(QMetaType type, const EventBinding &binding);
 };

@@ -12,7 +12,8 @@
 //       Anchors [akLeft, akTop]          <- set of flags
 //       Items ["Pull Up", "Pull Down"]   <- list of strings (may span lines)
 //       Picture picture TJPEGImage "board.jpg"   <- picture of a graphic class from a file
-//       Font.Name "MS Sans Serif"        <- dotted names reach a control's font and geometry
+//       Font.Name "MS Sans Serif"        <- dotted names reach a control's font and geometry,
+//       Constraints.MaxWidth 120         <-   and the number fields of a gadget property
 //       object BoardImage1 TBoardImage   <- a child: a control on this one, or a menu item
 //         ...
 //       end
@@ -21,11 +22,12 @@
 // Strings know the escapes \" \\ \n \r \t. Components are created by class name from the
 // ComponentRegistry; every property is set through the meta-object (or, for Left, Top, Width,
 // Height, Visible, Enabled, TabOrder, Tag, Anchors, Align and Font.*, through the control's
-// geometry and font when the class declares no property of that name) while the component is
+// geometry and font when the class declares no property of that name and does not withhold it
+// with Q_CLASSINFO("Unpublished", "Anchors,...")) while the component is
 // marked as loading. References and handlers are resolved once the whole tree exists; then
 // every component's loaded() runs in the order of creation, the form's last (its OnCreate).
-// A handler binds to a property of an event type registered with registerEvent (NotifyEvent
-// always is); a property of any other event type cannot be set.
+// A handler binds to a property of an event type registered with registerEvent (NotifyEvent,
+// the mouse and resize events always are); a property of any other event type cannot be set.
 //
 // Any fault (syntax, unknown class, property, enumeration value or handler, wrong type,
 // duplicate name, dangling reference, broken picture) throws DescriptionError naming the line
@@ -64,9 +66,10 @@ public:
 
     // Lets a description bind properties of the event type Event, a std::function<R(QObject
     // *sender, ...)>, to handlers of the form (see EventBinding); signature is how a fitting
-    // handler is written, for the error about one that does not fit. NotifyEvent is known from
-    // the start; the components that publish other event types register them, before a
-    // description that sets one is read. Until then such a property cannot be set.
+    // handler is written, for the error about one that does not fit. NotifyEvent and the mouse
+    // and resize events (MouseEvents.h, ResizeEvents.h) are known from the start; the
+    // components that publish other event types register them, before a description that sets
+    // one is read. Until then such a property cannot be set.
     template<class Event>
     static void registerEvent(const QString &signature)
     {

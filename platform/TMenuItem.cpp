@@ -88,7 +88,7 @@ void TMenuItem::insert(int index, TMenuItem *item)
     index = qBound(0, index, count());
     item->m_parent = this;
     m_items.insert(index, item);
-    if (!m_parent) // a top-level item of a bar always drops down
+    if (!m_parent && !m_menu) // a top-level item of a bar always drops down; a pop-up's does not
         item->ensureMenu();
     if (QWidget *c = container()) {
         QAction *before = index + 1 < count() ? m_items.at(index + 1)->m_action : nullptr;

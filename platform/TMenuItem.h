@@ -62,6 +62,7 @@ public:
 
 private:
     friend class TMainMenu;
+    friend class TPopupMenu;
     QWidget *container();
     void ensureMenu();
     void syncCheck();

@@ -15,8 +15,25 @@ enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 Q_DECLARE_FLAGS(TAnchors, TAnchorKind)
 Q_FLAG_NS(TAnchors)
 
+// A form's border. Controls take TControlBorderStyle, its first two values.
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 Q_ENUM_NS(TBorderStyle)
+
+// A control's border: none, or a single line.
+enum class TControlBorderStyle { bsNone, bsSingle };
+Q_ENUM_NS(TControlBorderStyle)
+
+// Reading order of a control's text; ParentBiDiMode takes the parent's.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+Q_ENUM_NS(TBiDiMode)
+
+// The button of a mouse event, and the keys and buttons held down during one (ssDouble: the
+// press of a double click).
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+Q_ENUM_NS(TMouseButton)
+enum TShiftStateKind { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+Q_DECLARE_FLAGS(TShiftState, TShiftStateKind)
+Q_FLAG_NS(TShiftState)
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 Q_ENUM_NS(TAlignment)
@@ -49,6 +66,7 @@ Q_ENUM_NS(TFontCharset)
 } // namespace Vcl
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Vcl::TAnchors)
+Q_DECLARE_OPERATORS_FOR_FLAGS(Vcl::TShiftState)
 
 // A colour: 0x00BBGGRR, or a system colour reference with the top bit set.
 using TColor = quint32;

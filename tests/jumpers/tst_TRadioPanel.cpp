@@ -1,10 +1,15 @@
 #include "Control.h"
+#include "JumperFixture.h"
+#include "TMenuItem.h"
+#include "TPopupMenu.h"
 #include "TRadioPanel.h"
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QMetaProperty>
 #include <QTest>
@@ -61,7 +66,37 @@ struct Fixture
     }
 };
 
+// One mouse event the platform sends, to the panel or to one of its controls.
+struct MouseStep
+{
+    QEvent::Type type;
+    Qt::MouseButton button;
+    Qt::MouseButtons held; // after the event
+    QPoint at;
+    Qt::KeyboardModifiers keys = Qt::NoModifier;
+    const char *target = "Panel1";
+};
+
+// A shown panel with its mouse, click and resize events bound, and a label on it.
+const QByteArray boundPanel = "  object Panel1 TRadioPanel\n"
+                              "    Width 200\n"
+                              "    Height 100\n"
+                              "    Visible true\n"
+                              "    OnMouseDown MouseDown\n"
+                              "    OnMouseMove MouseMove\n"
+                              "    OnMouseUp MouseUp\n"
+                              "    OnClick Clicked\n"
+                              "    OnDblClick DoubleClicked\n"
+                              "    object Label1 TLabel\n"
+                              "      Left 100\n"
+                              "      Top 50\n"
+                              "      Caption \"Pull\"\n"
+                              "    end\n"
+                              "  end\n";
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<MouseStep>)
 
 class TestTRadioPanel : public QObject
 {
@@ -77,6 +112,15 @@ private slots:
     void shouldNotRunTheRuleOnADerivedPanel();
     void shouldFocusTheFirstControlInTabOrder_data();
     void shouldFocusTheFirstControlInTabOrder();
+    void shouldRaiseTheMouseEventsOfThePanelItself_data();
+    void shouldRaiseTheMouseEventsOfThePanelItself();
+    void shouldKeepItsSizeWithinItsConstraintsAndHandlers_data();
+    void shouldKeepItsSizeWithinItsConstraintsAndHandlers();
+    void shouldShowItsPopupMenuOnARightClick();
+    void shouldTakeBorderReadingOrderAndRepaintFromADescription_data();
+    void shouldTakeBorderReadingOrderAndRepaintFromADescription();
+    void shouldRefuseWhatItDoesNotPublish_data();
+    void shouldRefuseWhatItDoesNotPublish();
 };
 
 void TestTRadioPanel::shouldStartWithTheDefaults()
@@ -250,5 +294,193 @@ void TestTRadioPanel::shouldFocusTheFirstControlInTabOrder()
     QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 }
 
+// With the button, the keys and buttons held, and the position in the panel; OnClick before
+// the release's OnMouseUp, OnDblClick before the second press's OnMouseDown. What the panel's
+// controls leave over is theirs, not the panel's.
+void TestTRadioPanel::shouldRaiseTheMouseEventsOfThePanelItself_data()
+{
+    using Steps = QList<MouseStep>;
+    const QPoint at(20, 30);
+    QTest::addColumn<Steps>("steps");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("left click")
+        << Steps{{QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at},
+                 {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at}}
+        << QStringList{"Panel1 down mbLeft [ssLeft] 20,30", "Panel1 click", "Panel1 up mbLeft [] 20,30"};
+    QTest::newRow("right click with shift and control")
+        << Steps{{QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, at, Qt::ShiftModifier | Qt::ControlModifier},
+                 {QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, at, Qt::ShiftModifier | Qt::ControlModifier}}
+        << QStringList{"Panel1 down mbRight [ssShift|ssCtrl|ssRight] 20,30", "Panel1 up mbRight [ssShift|ssCtrl] 20,30"};
+    QTest::newRow("double click")
+        << Steps{{QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at},
+                 {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at},
+                 {QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at},
+                 {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at}}
+        << QStringList{"Panel1 down mbLeft [ssLeft] 20,30", "Panel1 click", "Panel1 up mbLeft [] 20,30",
+                       "Panel1 dblclick", "Panel1 down mbLeft [ssLeft|ssDouble] 20,30", "Panel1 up mbLeft [] 20,30"};
+    QTest::newRow("move with the middle button held and alt")
+        << Steps{{QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(7, 8), Qt::AltModifier}}
+        << QStringList{"Panel1 move [ssAlt|ssMiddle] 7,8"};
+    QTest::newRow("released outside: no click")
+        << Steps{{QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at},
+                 {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(250, 30)}}
+        << QStringList{"Panel1 down mbLeft [ssLeft] 20,30", "Panel1 up mbLeft [] 250,30"};
+    QTest::newRow("on the label: not the panel's")
+        << Steps{{QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(2, 2), {}, "Label1"},
+                 {QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(3, 2), {}, "Label1"},
+                 {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(3, 2), {}, "Label1"}}
+        << QStringList{};
+}
+
+void TestTRadioPanel::shouldRaiseTheMouseEventsOfThePanelItself()
+{
+    QFETCH(QList<MouseStep>, steps);
+    QFETCH(QStringList, log);
+    const auto form = loadJumperForm(boundPanel);
+    for (const MouseStep &step : steps)
+        sendMouse(form->control<QWidget>(step.target), step.type, step.button, step.held, step.keys, step.at);
+    QCOMPARE(form->log, log);
+}
+
+// Constraints set field by field limit every later size, the stored one too; OnCanResize may
+// refuse a size, OnConstrainedResize change the limits; OnResize follows a real change.
+void TestTRadioPanel::shouldKeepItsSizeWithinItsConstraintsAndHandlers_data()
+{
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("taken");
+    QTest::newRow("within the limits") << QSize(220, 80) << QSize(220, 80);
+    QTest::newRow("wider than MaxWidth") << QSize(260, 80) << QSize(250, 80);
+    QTest::newRow("lower than MinHeight") << QSize(220, 10) << QSize(220, 40);
+    QTest::newRow("narrower than the handler's minimum") << QSize(50, 80) << QSize(100, 80);
+    QTest::newRow("refused by OnCanResize") << QSize(222, 80) << QSize(250, 100);
+}
+
+void TestTRadioPanel::shouldKeepItsSizeWithinItsConstraintsAndHandlers()
+{
+    QFETCH(QSize, asked);
+    QFETCH(QSize, taken);
+    const auto form = loadJumperForm("  object Panel1 TRadioPanel\n"
+                                     "    Visible true\n"
+                                     "    Constraints.MaxWidth 250\n"
+                                     "    Constraints.MinHeight 40\n"
+                                     "    Width 300\n"
+                                     "    Height 100\n"
+                                     "    OnCanResize CanResize\n"
+                                     "    OnConstrainedResize ConstrainedResize\n"
+                                     "    OnResize Resized\n"
+                                     "  end\n");
+    auto *panel = form->control<TRadioPanel>("Panel1");
+    QCOMPARE(panel->size(), QSize(250, 100));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->log.clear();
+    SetBounds(panel, 4, 5, asked.width(), asked.height());
+    QCOMPARE(panel->size(), taken);
+    const bool changed = taken != QSize(250, 100);
+    QCOMPARE(form->log, changed ? QStringList{QStringLiteral("Panel1 resize %1x%2").arg(taken.width()).arg(taken.height())}
+                                : QStringList{});
+    QCOMPARE(panel->pos(), changed ? QPoint(4, 5) : QPoint(0, 0));
+}
+
+void TestTRadioPanel::shouldShowItsPopupMenuOnARightClick()
+{
+    const auto form = loadJumperForm("  object Panel1 TRadioPanel\n"
+                                     "    Visible true\n"
+                                     "    PopupMenu PopupMenu1\n"
+                                     "  end\n"
+                                     "  object Panel2 TRadioPanel\n"
+                                     "    Visible true\n"
+                                     "  end\n"
+                                     "  object PopupMenu1 TPopupMenu\n"
+                                     "    object Reset1 TMenuItem\n"
+                                     "      Caption \"&Reset\"\n"
+                                     "    end\n"
+                                     "  end\n");
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto *panel = form->control<TRadioPanel>("Panel1");
+    QMenu *menu = form->control<TPopupMenu>("PopupMenu1")->items()->subMenu();
+    QVERIFY(menu && !menu->isVisible());
+
+    // Without a menu the request goes on to the parent.
+    QContextMenuEvent unhandled(QContextMenuEvent::Mouse, QPoint(5, 5), form->control<QWidget>("Panel2")->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(form->control<QWidget>("Panel2"), &unhandled);
+    QVERIFY(!unhandled.isAccepted());
+    QVERIFY(!menu->isVisible());
+
+    const QPoint at = panel->mapToGlobal(QPoint(30, 20));
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(30, 20), at);
+    QApplication::sendEvent(panel, &request);
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(menu->geometry().contains(at));
+    QCOMPARE(menu->actions(), QList<QAction *>{form->control<TMenuItem>("Reset1")->action()});
+    menu->close();
+}
+
+void TestTRadioPanel::shouldTakeBorderReadingOrderAndRepaintFromADescription_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<bool>("blackEdge");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("parentBiDiMode");
+    QTest::addColumn<bool>("fullRepaint");
+    QTest::newRow("defaults") << QByteArray() << false << Qt::LeftToRight << true << true;
+    QTest::newRow("single border") << QByteArray("BorderStyle bsSingle\n") << true << Qt::LeftToRight << true << true;
+    QTest::newRow("right to left") << QByteArray("BiDiMode bdRightToLeft\n") << false << Qt::RightToLeft << false << true;
+    QTest::newRow("right to left, then the parent's again")
+        << QByteArray("BiDiMode bdRightToLeft\nParentBiDiMode true\n") << false << Qt::LeftToRight << true << true;
+    QTest::newRow("only what it gains repainted") << QByteArray("FullRepaint false\n") << false << Qt::LeftToRight << true << false;
+}
+
+void TestTRadioPanel::shouldTakeBorderReadingOrderAndRepaintFromADescription()
+{
+    QFETCH(QByteArray, properties);
+    QFETCH(bool, blackEdge);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, parentBiDiMode);
+    QFETCH(bool, fullRepaint);
+    const auto form = loadJumperForm("  object Panel1 TRadioPanel\n    Visible true\n" + properties + "  end\n");
+    auto *panel = form->control<TRadioPanel>("Panel1");
+    const QImage picture = panel->grab().toImage();
+    const QRgb black = qRgb(0, 0, 0);
+    for (const QPoint edge : {QPoint(0, 0), QPoint(193, 50), QPoint(100, 99)})
+        QCOMPARE(picture.pixel(edge) == black, blackEdge);
+    QVERIFY(picture.pixel(1, 1) != black);
+    QCOMPARE(panel->layoutDirection(), direction);
+    QCOMPARE(panel->parentBiDiMode(), parentBiDiMode);
+    QCOMPARE(panel->fullRepaint(), fullRepaint);
+    QCOMPARE(panel->testAttribute(Qt::WA_StaticContents), !fullRepaint);
+}
+
+// Anchors are not the panel's to take from a description (FinalAnchors are), nor a form's
+// border style; a handler must fit its event.
+void TestTRadioPanel::shouldRefuseWhatItDoesNotPublish_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("Anchors") << QByteArray("Anchors [akLeft, akTop]") << "unknown property Anchors of TRadioPanel";
+    QTest::newRow("form border style") << QByteArray("BorderStyle bsSizeable") << "bsSizeable is no value of TControlBorderStyle";
+    QTest::newRow("caption") << QByteArray("Caption \"Pull\"") << "unknown property Caption of TRadioPanel";
+    QTest::newRow("mouse handler of another kind")
+        << QByteArray("OnMouseMove MouseDown")
+        << "handler MouseDown does not fit OnMouseMove, which needs (QObject *Sender, Vcl::TShiftState Shift, int X, int Y)";
+    QTest::newRow("resize handler of another kind")
+        << QByteArray("OnCanResize Clicked")
+        << "handler Clicked does not fit OnCanResize, which needs (QObject *Sender, int &NewWidth, int &NewHeight, bool &Resize)";
+    QTest::newRow("constraints as a whole") << QByteArray("Constraints 5") << "property Constraints cannot be set from a description";
+    QTest::newRow("unknown constraint") << QByteArray("Constraints.MinWdth 5") << "unknown property Constraints.MinWdth of TRadioPanel";
+    QTest::newRow("constraint not a number") << QByteArray("Constraints.MinWidth \"5\"") << "Constraints.MinWidth takes a number, not a string";
+    QTest::newRow("popup menu not a menu") << QByteArray("PopupMenu Form1") << "PopupMenu must name a TPopupMenu; Form1 is a JumperForm";
+    QTest::newRow("reading order unknown") << QByteArray("BiDiMode bdUpsideDown") << "bdUpsideDown is no value of TBiDiMode";
+}
+
+void TestTRadioPanel::shouldRefuseWhatItDoesNotPublish()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QString, error);
+    QCOMPARE(refusalOf("  object Panel1 TRadioPanel\n    " + property + "\n  end\n"), error);
+}
+
 QTEST_MAIN(TestTRadioPanel)
+#include "moc_JumperFixture.cpp"
 #include "tst_TRadioPanel.moc"

@@ -17,14 +17,14 @@ const QRgb black = qRgb(0, 0, 0), grey = qRgb(128, 128, 128), maroon = qRgb(128,
            yellow = qRgb(255, 255, 0);
 
 // The default picture, 43 x 18 lying, from the figures worked out by hand.
-QImage expectedLying(TJumperState state, Vcl::TBorderStyle border, const QPalette &palette)
+QImage expectedLying(TJumperState state, Vcl::TControlBorderStyle border, const QPalette &palette)
 {
     QImage image(43, 18, QImage::Format_RGB32);
     Canvas c(image, palette);
     c.pen().color = panelColor;
     c.brush().color = panelColor;
     c.Rectangle(0, 0, 43, 18);
-    c.pen().color = border == Vcl::bsSingle ? clBlack : 0x808080;
+    c.pen().color = Vcl::TControlBorderStyle(border) == Vcl::TControlBorderStyle::bsSingle ? clBlack : 0x808080;
     c.brush().color = 0x808080;
     c.RoundRect(1, 1, 42, 17, 9, 9);
     c.pen().color = clBlack;
@@ -77,14 +77,15 @@ void TestTThreeJumper::shouldStartWithTheDefaultsAndStoredOrder()
     QCOMPARE(j.jumperState(), jsOpen);
     QCOMPARE(j.allowOpen(), true);
     QCOMPARE(j.orientation(), otUp);
-    QCOMPARE(j.borderStyle(), Vcl::bsSingle);
+    QCOMPARE(j.borderStyle(), Vcl::TControlBorderStyle::bsSingle);
 
     const QMetaObject *mo = &TThreeJumper::staticMetaObject;
     QStringList names;
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
         names << QString::fromLatin1(mo->property(i).name());
     QCOMPARE(names, (QStringList{"JumperState", "BaseColor", "PinColor", "JumperColor", "Orientation",
-                                 "BorderStyle", "AllowOpen", "OnClick"}));
+                                 "BorderStyle", "AllowOpen", "Constraints", "OnMouseDown", "OnMouseMove",
+                                 "OnMouseUp", "OnClick"}));
     const QMetaProperty state = mo->property(mo->indexOfProperty("JumperState"));
     QVERIFY(state.isEnumType());
     QCOMPARE(state.enumerator().keyToValue("jsRight"), int(jsRight));
@@ -94,12 +95,12 @@ void TestTThreeJumper::shouldDrawTheWorkedFigures_data()
 {
     QTest::addColumn<int>("state");
     QTest::addColumn<int>("border");
-    QTest::newRow("jsOpen") << int(jsOpen) << int(Vcl::bsSingle);
-    QTest::newRow("jsLeft") << int(jsLeft) << int(Vcl::bsSingle);
-    QTest::newRow("jsRight") << int(jsRight) << int(Vcl::bsSingle);
-    QTest::newRow("jsOpen, bsNone") << int(jsOpen) << int(Vcl::bsNone);
-    QTest::newRow("jsLeft, bsNone") << int(jsLeft) << int(Vcl::bsNone);
-    QTest::newRow("jsRight, bsNone") << int(jsRight) << int(Vcl::bsNone);
+    QTest::newRow("jsOpen") << int(jsOpen) << int(Vcl::TControlBorderStyle::bsSingle);
+    QTest::newRow("jsLeft") << int(jsLeft) << int(Vcl::TControlBorderStyle::bsSingle);
+    QTest::newRow("jsRight") << int(jsRight) << int(Vcl::TControlBorderStyle::bsSingle);
+    QTest::newRow("jsOpen, bsNone") << int(jsOpen) << int(Vcl::TControlBorderStyle::bsNone);
+    QTest::newRow("jsLeft, bsNone") << int(jsLeft) << int(Vcl::TControlBorderStyle::bsNone);
+    QTest::newRow("jsRight, bsNone") << int(jsRight) << int(Vcl::TControlBorderStyle::bsNone);
 }
 
 void TestTThreeJumper::shouldDrawTheWorkedFigures()
@@ -108,12 +109,12 @@ void TestTThreeJumper::shouldDrawTheWorkedFigures()
     QFETCH(int, border);
     OnPanel p;
     p.jumper->setJumperState(TJumperState(state));
-    p.jumper->setBorderStyle(Vcl::TBorderStyle(border));
+    p.jumper->setBorderStyle(Vcl::TControlBorderStyle(border));
     const QImage image = picture(p.jumper);
-    QCOMPARE(image, expectedLying(TJumperState(state), Vcl::TBorderStyle(border), p.jumper->palette()));
+    QCOMPARE(image, expectedLying(TJumperState(state), Vcl::TControlBorderStyle(border), p.jumper->palette()));
 
     // Spot checks read off the figures by hand.
-    const QRgb baseOutline = border == Vcl::bsSingle ? black : grey;
+    const QRgb baseOutline = Vcl::TControlBorderStyle(border) == Vcl::TControlBorderStyle::bsSingle ? black : grey;
     QCOMPARE(image.pixel(9, 8), yellow); // the three pins' centres
     QCOMPARE(image.pixel(20, 8), yellow);
     QCOMPARE(image.pixel(32, 8), yellow);
@@ -166,7 +167,7 @@ void TestTThreeJumper::shouldTurnThePicture()
     p.jumper->setOrientation(TOrientationType(orientation));
     p.jumper->setJumperState(jsLeft);
     const QImage image = picture(p.jumper);
-    QCOMPARE(image, expectedLying(jsLeft, Vcl::bsSingle, p.jumper->palette()).transformed(QTransform().rotate(degrees)));
+    QCOMPARE(image, expectedLying(jsLeft, Vcl::TControlBorderStyle::bsSingle, p.jumper->palette()).transformed(QTransform().rotate(degrees)));
     QCOMPARE(image.pixel(capPixel), maroon);
     QCOMPARE(image.pixel(basePixel), grey); // the far end has no cap
 }

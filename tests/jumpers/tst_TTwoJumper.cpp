@@ -15,7 +15,7 @@ constexpr TColor panelColor = 0x403020;
 QRgb rgb(TColor c, const QWidget *w) { return toQColor(c, w->palette()).rgb(); }
 
 // The default picture, 34 x 18 lying, drawn with the figures worked out by hand.
-QImage expectedLying(bool closed, Vcl::TBorderStyle border, TColor background, const QPalette &palette)
+QImage expectedLying(bool closed, Vcl::TControlBorderStyle border, TColor background, const QPalette &palette)
 {
     QImage image(34, 18, QImage::Format_RGB32);
     Canvas c(image, palette);
@@ -23,11 +23,11 @@ QImage expectedLying(bool closed, Vcl::TBorderStyle border, TColor background, c
     c.brush().color = background;
     c.Rectangle(0, 0, 34, 18);
     if (closed) {
-        c.pen().color = border == Vcl::bsSingle ? clBlack : 0x000080;
+        c.pen().color = Vcl::TControlBorderStyle(border) == Vcl::TControlBorderStyle::bsSingle ? clBlack : 0x000080;
         c.brush().color = 0x000080;
         c.Rectangle(0, 0, 34, 18);
     } else {
-        c.pen().color = border == Vcl::bsSingle ? clBlack : 0x808080;
+        c.pen().color = Vcl::TControlBorderStyle(border) == Vcl::TControlBorderStyle::bsSingle ? clBlack : 0x808080;
         c.brush().color = 0x808080;
         c.RoundRect(1, 1, 33, 17, 9, 9);
     }
@@ -91,7 +91,7 @@ void TestTTwoJumper::shouldStartWithTheDefaults()
     QCOMPARE(j.baseColor(), TColor(0x808080));
     QCOMPARE(j.pinColor(), TColor(0x00FFFF));
     QCOMPARE(j.jumperColor(), TColor(0x000080));
-    QCOMPARE(j.borderStyle(), Vcl::bsSingle);
+    QCOMPARE(j.borderStyle(), Vcl::TControlBorderStyle::bsSingle);
 }
 
 // A description sets these by name in this order, with enumeration values by name.
@@ -102,7 +102,8 @@ void TestTTwoJumper::shouldPublishPropertiesInStoredOrder()
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i)
         names << QString::fromLatin1(mo->property(i).name());
     QCOMPARE(names, (QStringList{"Closed", "BaseColor", "PinColor", "JumperColor", "Orientation",
-                                 "BorderStyle", "OnClick"}));
+                                 "BorderStyle", "OnClick", "Constraints", "OnMouseDown", "OnMouseMove",
+                                 "OnMouseUp"}));
     TTwoJumper j;
     const QMetaProperty orientation = mo->property(mo->indexOfProperty("Orientation"));
     QVERIFY(orientation.isEnumType());
@@ -110,17 +111,17 @@ void TestTTwoJumper::shouldPublishPropertiesInStoredOrder()
     QVERIFY(orientation.write(&j, QVariant::fromValue(otRight)));
     QCOMPARE(j.orientation(), otRight);
     const QMetaProperty border = mo->property(mo->indexOfProperty("BorderStyle"));
-    QCOMPARE(border.enumerator().keyToValue("bsNone"), int(Vcl::bsNone));
+    QCOMPARE(border.enumerator().keyToValue("bsNone"), int(Vcl::TControlBorderStyle::bsNone));
 }
 
 void TestTTwoJumper::shouldDrawTheWorkedFigures_data()
 {
     QTest::addColumn<bool>("closed");
     QTest::addColumn<int>("border");
-    QTest::newRow("open") << false << int(Vcl::bsSingle);
-    QTest::newRow("closed") << true << int(Vcl::bsSingle);
-    QTest::newRow("open, bsNone") << false << int(Vcl::bsNone);
-    QTest::newRow("closed, bsNone") << true << int(Vcl::bsNone);
+    QTest::newRow("open") << false << int(Vcl::TControlBorderStyle::bsSingle);
+    QTest::newRow("closed") << true << int(Vcl::TControlBorderStyle::bsSingle);
+    QTest::newRow("open, bsNone") << false << int(Vcl::TControlBorderStyle::bsNone);
+    QTest::newRow("closed, bsNone") << true << int(Vcl::TControlBorderStyle::bsNone);
 }
 
 void TestTTwoJumper::shouldDrawTheWorkedFigures()
@@ -131,13 +132,13 @@ void TestTTwoJumper::shouldDrawTheWorkedFigures()
     panel.setColor(panelColor);
     auto *j = new TTwoJumper(&panel);
     j->setClosed(closed);
-    j->setBorderStyle(Vcl::TBorderStyle(border));
+    j->setBorderStyle(Vcl::TControlBorderStyle(border));
     const QImage image = picture(j);
-    QCOMPARE(image, expectedLying(closed, Vcl::TBorderStyle(border), panelColor, j->palette()));
+    QCOMPARE(image, expectedLying(closed, Vcl::TControlBorderStyle(border), panelColor, j->palette()));
 
     // Spot checks read off the figures by hand.
     const QRgb yellow = qRgb(255, 255, 0), grey = qRgb(128, 128, 128), maroon = qRgb(128, 0, 0);
-    const QRgb outline = border == Vcl::bsSingle ? qRgb(0, 0, 0) : closed ? maroon : grey;
+    const QRgb outline = Vcl::TControlBorderStyle(border) == Vcl::TControlBorderStyle::bsSingle ? qRgb(0, 0, 0) : closed ? maroon : grey;
     QCOMPARE(image.pixel(10, 8), yellow); // pins' centres
     QCOMPARE(image.pixel(22, 8), yellow);
     QCOMPARE(image.pixel(12, 8), yellow); // the clear-pen pin ends at column 12 ...
@@ -175,7 +176,7 @@ void TestTTwoJumper::shouldTakeButtonFaceOnOtherParents()
     derived.setColor(panelColor);
     QWidget *parent = parentKind == "widget" ? &widget : static_cast<QWidget *>(&derived);
     auto *j = new TTwoJumper(parent);
-    QCOMPARE(picture(j), expectedLying(false, Vcl::bsSingle, clBtnFace, j->palette()));
+    QCOMPARE(picture(j), expectedLying(false, Vcl::TControlBorderStyle::bsSingle, clBtnFace, j->palette()));
 }
 
 // Each orientation shows the lying picture turned: otLeft counter-clockwise (left end at
@@ -199,7 +200,7 @@ void TestTTwoJumper::shouldTurnThePicture()
     if (isVertical(TOrientationType(orientation)))
         j->resize(18, 34); // as a description stores a standing jumper
     j->setOrientation(TOrientationType(orientation));
-    const QImage lying = expectedLying(false, Vcl::bsSingle, panelColor, j->palette());
+    const QImage lying = expectedLying(false, Vcl::TControlBorderStyle::bsSingle, panelColor, j->palette());
     QCOMPARE(picture(j), lying.transformed(QTransform().rotate(degrees)));
     QCOMPARE(j->size(), isVertical(TOrientationType(orientation)) ? QSize(18, 34) : QSize(34, 18));
 }
@@ -217,7 +218,7 @@ void TestTTwoJumper::shouldExchangeSizeAtTheNextPaintAfterTheFirst()
     j->setOrientation(otLeft);
     QCOMPARE(j->size(), QSize(34, 18)); // nothing before the paint
     QTRY_COMPARE(j->size(), QSize(18, 34));
-    QTRY_COMPARE(picture(j), expectedLying(false, Vcl::bsSingle, clBtnFace, j->palette())
+    QTRY_COMPARE(picture(j), expectedLying(false, Vcl::TControlBorderStyle::bsSingle, clBtnFace, j->palette())
                                  .transformed(QTransform().rotate(-90)));
 
     j->setOrientation(otRight); // same pair: turned, never resized
@@ -313,7 +314,7 @@ void TestTTwoJumper::shouldRepaintOnlyOnAChange()
     j->setClosed(false);
     j->setBaseColor(0x808080);
     j->setOrientation(otUp);
-    j->setBorderStyle(Vcl::bsSingle);
+    j->setBorderStyle(Vcl::TControlBorderStyle::bsSingle);
     flush();
     QCOMPARE(counter.paints, 0);
     j->setPinColor(0x0000FF);

@@ -1,0 +1,7 @@
+#include "JumperClicks.h"
+
+JumperClicks &JumperClicks::instance()
+{
+    static JumperClicks clicks;
+    return clicks;
+}
