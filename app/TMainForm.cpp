@@ -100,10 +100,15 @@ void TMainForm::PullJumperClick(QObject *)
     PullCombo->setCurrentIndex(pullIndex(PullJumper->jumperState()));
 }
 
+std::array<TTwoJumper *, 4> TMainForm::highJumpers() const
+{
+    return {High50Jumper, High33Jumper, High25Jumper, High18Jumper};
+}
+
 void TMainForm::selectClosedHighItem()
 {
-    const TTwoJumper *order[] = {High50Jumper, High33Jumper, High25Jumper, High18Jumper};
-    for (int i = 0; i < 4; ++i)
+    const auto order = highJumpers();
+    for (int i = 0; i < int(order.size()); ++i)
         if (order[i]->closed()) {
             HighCombo->setCurrentIndex(i);
             return;
@@ -117,10 +122,9 @@ void TMainForm::HighPanelEnter(QObject *)
 
 void TMainForm::HighComboChange(QObject *)
 {
-    High50Jumper->setClosed(HighCombo->currentIndex() == 0);
-    High33Jumper->setClosed(HighCombo->currentIndex() == 1);
-    High25Jumper->setClosed(HighCombo->currentIndex() == 2);
-    High18Jumper->setClosed(HighCombo->currentIndex() == 3);
+    const auto order = highJumpers();
+    for (int i = 0; i < int(order.size()); ++i)
+        order[i]->setClosed(HighCombo->currentIndex() == i);
 }
 
 void TMainForm::HighJumperClick(QObject *sender)
@@ -129,8 +133,8 @@ void TMainForm::HighJumperClick(QObject *sender)
     if (!clicked)
         return;
     if (clicked->closed()) {
-        TTwoJumper *order[] = {High50Jumper, High33Jumper, High25Jumper, High18Jumper};
-        for (int i = 0; i < 4; ++i) {
+        const auto order = highJumpers();
+        for (int i = 0; i < int(order.size()); ++i) {
             if (order[i] == clicked)
                 HighCombo->setCurrentIndex(i);
             else

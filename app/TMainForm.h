@@ -5,6 +5,8 @@
 
 #include "TForm.h"
 
+#include <array>
+
 class TBoardImage;
 class TComboBox;
 class TRadioPanel;
@@ -55,6 +57,8 @@ public:
     void loaded() override;
 
 private:
+    // The logic-high jumpers in the order of HighCombo's items, from 5V down to 1.8V.
+    std::array<TTwoJumper *, 4> highJumpers() const;
     // Selects the HighCombo item of the first closed jumper from 5V down; none closed: no change.
     void selectClosedHighItem();
 };
