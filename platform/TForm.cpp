@@ -84,13 +84,21 @@ int TForm::top() const { return frameGeometry().y(); }
 void TForm::setLeft(int left) { move(left, top()); }
 void TForm::setTop(int top) { move(left(), top); }
 
+namespace {
+// The frame around the client area, as the two boxes Qt reports stand.
+QMargins marginsBetween(const QRect &frame, const QRect &inner)
+{
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                    frame.bottom() - inner.bottom());
+}
+} // namespace
+
 QMargins TForm::frameMargins() const
 {
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     if (frame != inner)
-        return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
-                        frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        return marginsBetween(frame, inner);
     return knownMargins().value(frameKind());
 }
 
@@ -577,8 +585,7 @@ void TForm::learnMargins()
     // A window on its way to maximized fills the screen before Qt hears that it is maximized.
     if (frame == inner || frame.size() == Application::instance()->screenSize())
         return;
-    const QMargins m(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-                     frame.bottom() - inner.bottom());
+    const QMargins m = marginsBetween(frame, inner);
     knownMargins()[frameKind()] = m;
     // Sizes, minimums and places were computed with the frame guessed from windows of the same
     // kind, or with none; now that this window's own frame is known they are computed again,
