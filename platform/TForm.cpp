@@ -436,7 +436,8 @@ void TForm::setVisible(bool visible)
 {
     if (visible && isWindow())
         belongToMainForm();
-    qCDebug(lcForms) << this << (visible ? "show" : "hide") << (windowHandle() ? windowHandle()->winId() : 0);
+    qCDebug(lcForms) << this << (visible ? "show" : "hide") << (windowHandle() ? windowHandle()->winId() : 0)
+                     << "resized" << testAttribute(Qt::WA_Resized) << "moved" << testAttribute(Qt::WA_Moved);
     QWidget::setVisible(visible);
     // Qt clears WM_TRANSIENT_FOR when it maps a window of a kind it deems not transient.
     if (visible && isWindow())
