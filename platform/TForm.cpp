@@ -210,7 +210,11 @@ void TForm::applyPlacement()
                 centreOn = ownerForm;
         if (!centreOn || centreOn == this)
             return;
-        const QRect frame = centreOn->frameGeometry();
+        // What the window manager says of the frame now is surer than what Qt last heard (a
+        // maximized window's frame, say, that lost its borders).
+        QRect frame = centreOn->frameGeometry();
+        if (QMargins extents; X11Window::FrameExtents(centreOn, &extents))
+            frame = centreOn->geometry().marginsAdded(extents);
         at = QPoint(frame.x() + (frame.width() - outerWidth()) / 2, frame.y() + (frame.height() - outerHeight()) / 2);
     } else if (m_position == Vcl::poScreenCenter || m_position == Vcl::poDesktopCenter) {
         const QSize screen = Application::instance()->screenSize();
@@ -438,6 +442,10 @@ void TForm::setVisible(bool visible)
         belongToMainForm();
     qCDebug(lcForms) << this << (visible ? "show" : "hide") << (windowHandle() ? windowHandle()->winId() : 0)
                      << "resized" << testAttribute(Qt::WA_Resized) << "moved" << testAttribute(Qt::WA_Moved);
+    if (visible && !isVisible() && isWindow()) {
+        m_shownWith = QRect(frameGeometry().topLeft(), size());
+        m_shownAtKnown = frameGeometry() != geometry();
+    }
     QWidget::setVisible(visible);
     // Qt clears WM_TRANSIENT_FOR when it maps a window of a kind it deems not transient.
     if (visible && isWindow())
@@ -587,19 +595,37 @@ void TForm::learnMargins()
     if (frame == inner || frame.size() == Application::instance()->screenSize())
         return;
     const QMargins m = marginsBetween(frame, inner);
+    // A frame that does not enclose the window is Qt's guess while an X window manager takes a
+    // new window on (the frame it has just made, still at the screen's corner); it is no frame.
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return;
     knownMargins()[frameKind()] = m;
+    // Shown again, the window is framed anew. Until the window manager has said so
+    // (_NET_FRAME_EXTENTS), nobody can have sized or moved it: what Qt reports meanwhile (a new
+    // window first heard at the screen's corner, at its layout's size) is put back to how it
+    // was shown.
+    const bool reframing = m_framed && m_reframe;
+    QMargins announced;
+    m_reframe = reframing && QGuiApplication::platformName() == QLatin1String("xcb")
+                && !(X11Window::FrameExtents(this, &announced) && announced == m);
     // Sizes, minimums and places were computed with the frame guessed from windows of the same
     // kind, or with none; now that this window's own frame is known they are computed again,
     // unless the user has sized or moved the window since: a window manager answers with the
     // sizes and places it was given (a restored window with the size it had before it was
     // maximized, say), or with the client kept where it was as the frame changes.
-    const bool newFrame = !m_framed || m != m_appliedMargins || m_reframe;
-    m_reframe = false;
-    const bool sizeKept = !m_framed || (m_sizesGiven.contains(size()) && (newFrame || m_restored));
+    const bool newFrame = !m_framed || m != m_appliedMargins || reframing;
+    const QSize sizeNow = reframing ? m_shownWith.size() : size();
+    const bool sizeKept = !m_framed || (m_sizesGiven.contains(sizeNow) && (newFrame || m_restored));
     // A window placed before its native window existed may have had the place taken for its
     // client area's.
-    const bool placeKept = !m_framed || m_placesGiven.contains(frame.topLeft()) || m_placesGiven.contains(inner.topLeft())
+    const bool shownAtKnown = reframing && m_shownAtKnown;
+    const QPoint placeNow = shownAtKnown ? m_shownWith.topLeft() : frame.topLeft();
+    const bool placeKept = !m_framed || m_placesGiven.contains(placeNow) || (!shownAtKnown && m_placesGiven.contains(inner.topLeft()))
                            || m_placesGiven.contains(inner.topLeft() - QPoint(m_appliedMargins.left(), m_appliedMargins.top()));
+    if (reframing && !sizeKept && size() != sizeNow)
+        resize(sizeNow);
+    if (shownAtKnown && !placeKept && frame.topLeft() != placeNow)
+        move(placeNow);
     qCDebug(lcForms) << this << "frame" << m << "client" << inner << (newFrame ? "new" : "") << (sizeKept ? "size kept" : "")
                      << (placeKept ? "place kept" : "");
     m_framed = true;

@@ -218,7 +218,11 @@ private:
     QSize m_outerFloor;
     bool m_minimumIsSize = false;
     bool m_framed = false; // this window's own frame has been seen in the normal state
-    bool m_reframe = false; // hidden since it was framed
+    bool m_reframe = false; // hidden since it was framed; until the window manager has framed it again
+    // The outer place and the size the window was shown again with, for as long as it is
+    // reframed; the place only when Qt knew a frame then.
+    QRect m_shownWith;
+    bool m_shownAtKnown = false;
     bool m_restored = false; // left the maximized state; not framed since
     qint64 m_minimisedAt = -1; // when the window was last heard minimised (ms, monotonic)
     bool m_placed = false; // placeAt or centring chose the place, not the window manager
