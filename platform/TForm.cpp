@@ -91,6 +91,15 @@ QMargins marginsBetween(const QRect &frame, const QRect &inner)
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                     frame.bottom() - inner.bottom());
 }
+
+// The window's outer box as the window manager announces it now, which is surer than what Qt
+// last heard (a maximized window's frame, say, that lost its borders); otherwise when none is
+// announced.
+QRect announcedFrame(const QWidget *window, const QRect &otherwise)
+{
+    QMargins extents;
+    return X11Window::FrameExtents(window, &extents) ? window->geometry().marginsAdded(extents) : otherwise;
+}
 } // namespace
 
 QMargins TForm::frameMargins() const
@@ -106,10 +115,7 @@ bool TForm::hasPointer() const
 {
     if (!isVisible())
         return false;
-    // What the window manager says of the frame now is surer than what Qt last heard.
-    QMargins extents;
-    const QRect outer = X11Window::FrameExtents(this, &extents) ? geometry().marginsAdded(extents)
-                                                               : QRect(left(), top(), outerWidth(), outerHeight());
+    const QRect outer = announcedFrame(this, QRect(left(), top(), outerWidth(), outerHeight()));
     return outer.contains(CursorPos()) || X11Window::HasPointer(this);
 }
 
@@ -210,11 +216,7 @@ void TForm::applyPlacement()
                 centreOn = ownerForm;
         if (!centreOn || centreOn == this)
             return;
-        // What the window manager says of the frame now is surer than what Qt last heard (a
-        // maximized window's frame, say, that lost its borders).
-        QRect frame = centreOn->frameGeometry();
-        if (QMargins extents; X11Window::FrameExtents(centreOn, &extents))
-            frame = centreOn->geometry().marginsAdded(extents);
+        const QRect frame = announcedFrame(centreOn, centreOn->frameGeometry());
         at = QPoint(frame.x() + (frame.width() - outerWidth()) / 2, frame.y() + (frame.height() - outerHeight()) / 2);
     } else if (m_position == Vcl::poScreenCenter || m_position == Vcl::poDesktopCenter) {
         const QSize screen = Application::instance()->screenSize();

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPoint>
-#include <QWindow>
 #include <QMargins>
+#include <QPoint>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
