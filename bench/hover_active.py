@@ -56,9 +56,18 @@ def measure(program, wm, hovers, limit):
     with Session(shots, wm=wm) as s:
         main, _ = e2e.start(s, program)
         for title in (e2e.INSTRUCTIONS, e2e.CARDS):
-            for wid in s.windows(title):  # the window manager's close request, as a close box
-                s.run_ok(["wmctrl", "-i", "-c", str(wid)])
-            s.wait_no_window(title)
+            # The window manager's close request, as a close box sends it; asked again when it
+            # came before the manager had taken the window on (Mutter ignores it then).
+            s.wait_window(title)
+            for attempt in range(3):
+                for wid in s.windows(title):
+                    s.close_by_wm(wid)
+                try:
+                    s.wait_no_window(title, timeout=4)
+                    break
+                except StepFailed:
+                    if attempt == 2:
+                        raise
         ox, oy = e2e.image_origin(s, main)
         x, y, w, h = e2e.PULL_CIRCLES[2]
         circle = (ox + x + w // 2, oy + y + h // 2)
