@@ -705,6 +705,8 @@ private:
             if (w == Win::None || w == Win::Other || w == Win::Main || !m_model.shown(w))
                 continue;
             const int g = w == Win::PullPopup ? Pull : w == Win::HighPopup ? High : -1;
+            if (g < 0 && !(m_help->testAttribute(Qt::WA_WState_Created) && m_x->viewable(m_help->winId())))
+                continue;
             const QRect box = g >= 0 ? m_model.rect[g] : m_x->frame(m_help->winId());
             if (box.contains(at))
                 return w;
@@ -804,6 +806,11 @@ private:
                     return false;
             return true;
         }, 1000);
+        // The instructions window covers the pointer once mapped where the program placed it;
+        // until then its X window still has the place of its last showing.
+        if (m_model.s.helpShown)
+            (void)QTest::qWaitFor([&] { return m_help->testAttribute(Qt::WA_WState_Created) && m_x->viewable(m_help->winId())
+                                         && m_x->frameSettled(xcb_window_t(m_help->winId())); }, 1500);
         for (int i = 0; i < 3; ++i) {
             for (int g = 0; g < GroupCount; ++g) {
                 if (!m_model.rect[g].isNull() || !m_model.s.groups[g].shown)
