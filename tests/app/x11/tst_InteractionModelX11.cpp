@@ -1242,6 +1242,9 @@ void TestInteractionModelX11::shouldFollowTheModelUnderTheWindowManager_data()
     // The instructions window minimised on its own over a circle, which then hears the
     // pointer (KWin, step 7).
     QTest::addRow("seed 797143921, circle under a minimised window") << 797143921u << qMin(perSeed, 10);
+    // The instructions window shown again near the resting pointer, over where it stood before
+    // (Mutter, step 61): the walk must not count it there before it is mapped.
+    QTest::addRow("seed 797149032, instructions window shown again near the pointer") << 797149032u << qMin(perSeed, 62);
 }
 
 void TestInteractionModelX11::shouldFollowTheModelUnderTheWindowManager()
