@@ -17,6 +17,7 @@ from x11session import HEIGHT, WIDTH, WINDOW_MANAGERS, Session, StepFailed  # no
 MAIN = "Setup"
 INSTRUCTIONS = "Instructions for Settings utility"
 CARDS = "QRT-216/224/232(X) Cards installed"
+HEADER = "QRT-216/224/232(X) Series Settings Program"
 PULL = "Pull Down/Up"
 HIGH = "High Level"
 IMAGE_W, IMAGE_H = 662, 296
@@ -65,8 +66,10 @@ def a11y_window(title):
     return None
 
 
-def a11y_texts(s, title, timeout=15):
-    """Names of labels and contents of text boxes in the window titled `title`."""
+def a11y_texts(s, title, timeout=15, having=None):
+    """Names of labels and contents of text boxes in the window titled `title`; with `having`,
+    read again until that text is among them (a window's accessibles come onto the bus one after
+    the other) or the time is up, and returned as they then are."""
     def read():
         w = a11y_window(title)
         if w is None:
@@ -77,8 +80,11 @@ def a11y_texts(s, title, timeout=15):
                 out.append(acc.name)
             else:
                 out.append(acc.queryText().getText(0, -1))
+        if having is not None and having not in out and time.monotonic() < end:
+            return None
         return out or None
-    return s.poll(read, timeout, f'the texts of "{title}" on the accessibility bus')
+    end = time.monotonic() + timeout
+    return s.poll(read, timeout + 1, f'the texts of "{title}" on the accessibility bus')
 
 
 def combo_text(title):
@@ -255,8 +261,8 @@ def scenario_start(s, program):
     check((fx, fy, fw, fh) == (0, 0, 1280, 1024),
           f"the maximized main window's frame is {fx},{fy} {fw}x{fh}, not the whole screen")
 
-    texts = a11y_texts(s, MAIN)
-    check("QRT-216/224/232(X) Series Settings Program" in texts, f"header texts: {texts}")
+    texts = a11y_texts(s, MAIN, having=HEADER)
+    check(HEADER in texts, f"header texts: {texts}")
     s.wait_window(CARDS)
     cards = a11y_texts(s, CARDS)
     check(any("QRT-224" in t and "Base Address: E000" in t for t in cards),
@@ -610,8 +616,8 @@ def scenario_wayland_native(s, program):
     s.poll(lambda: a11y_window(MAIN), 20, "the main window on the accessibility bus")
     check(platform_plugins(s.program.pid) == ["wayland-generic"],
           f"the program loaded the platform plugins {platform_plugins(s.program.pid)}")
-    texts = a11y_texts(s, MAIN)
-    check("QRT-216/224/232(X) Series Settings Program" in texts, f"header texts: {texts}")
+    texts = a11y_texts(s, MAIN, having=HEADER)
+    check(HEADER in texts, f"header texts: {texts}")
     check(not s.windows(MAIN), "the main window is an X window on XWayland")
     for title in (INSTRUCTIONS, CARDS):
         s.poll(lambda: a11y_window(title), 10, f'"{title}" on the accessibility bus')

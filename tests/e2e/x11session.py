@@ -27,7 +27,10 @@ def wm_command(name, env, tmp):
     env's XDG_RUNTIME_DIR."""
     env = dict(env)
     if name == "openbox":
-        return ["openbox", "--replace"], env
+        # openbox runs its --startup command once it has taken on the windows already there and
+        # reads events: before that a window mapped in the gap between its announcing itself
+        # (_NET_SUPPORTING_WM_CHECK) and the end of its start-up can stay unmapped for good.
+        return ["openbox", "--replace", "--startup", f"touch {os.path.join(tmp, 'openbox.ready')}"], env
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     if name == "kwin":
         env["KWIN_COMPOSE"] = "N"
@@ -96,7 +99,13 @@ class Session:
         log_path = os.path.join(self.tmp, f"{name}.log")
         wm = None
         end = time.monotonic() + 30
-        while b"window id" not in self.out(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]):
+        ready = os.path.join(self.tmp, "openbox.ready")
+
+        def managing():
+            if name == "openbox" and not os.path.exists(ready):
+                return False
+            return b"window id" in self.out(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"])
+        while not managing():
             if xvfb.poll() is not None:
                 raise StepFailed(f"Xvfb ended (status {xvfb.returncode}) before {name} managed "
                                  "the screen")
