@@ -93,6 +93,22 @@ inline QString boardRefusalOf(const QByteArray &blocks)
     return refusalOfForm<BoardForm>(blocks);
 }
 
+// The block of a board image named name, 200 x 100 at (0, top) of the form and not centred,
+// with the given properties (one a line) and the blocks of its circles.
+inline QByteArray boardBlock(const QByteArray &properties, const QByteArray &circles = {}, const QByteArray &name = "Board",
+                             int top = 0)
+{
+    return "  object " + name + " TBoardImage\n    CenterOnForm false\n    AutoSize false\n    Top "
+        + QByteArray::number(top) + "\n    Width 200\n    Height 100\n" + properties + circles + "  end\n";
+}
+
+// The block of the circle Spot, 41 x 25 at (120, 10) of its board, with the given properties.
+inline QByteArray spotBlock(const QByteArray &properties)
+{
+    return "    object Spot TBoardHighlight\n      Left 120\n      Top 10\n      Width 41\n      Height 25\n" + properties
+        + "    end\n";
+}
+
 // What the platform sends for a gesture of the mouse over target at `at`, with keys held:
 // "click" (a press and release of button), "double click" (of button: press, release, the
 // second press, release), "move" (with button held, or none), "drag off" (a press of button,

@@ -690,26 +690,9 @@ void tst_TBoardHighlight::shouldRaiseMouseEventsBesideItsOwnClick()
     QFETCH(Qt::KeyboardModifiers, keys);
     QFETCH(QStringList, log);
     QFETCH(bool, pinned);
-    const auto form = loadBoardForm("  object Board TBoardImage\n"
-                                    "    CenterOnForm false\n"
-                                    "    AutoSize false\n"
-                                    "    Width 200\n"
-                                    "    Height 100\n"
-                                    "    OnMouseDown MouseDown\n"
-                                    "    OnMouseUp MouseUp\n"
-                                    "    OnClick Clicked\n"
-                                    "    object Spot TBoardHighlight\n"
-                                    "      Left 120\n"
-                                    "      Top 10\n"
-                                    "      Width 41\n"
-                                    "      Height 25\n"
-                                    "      Title \"&Relays\"\n"
-                                    "      OnMouseDown MouseDown\n"
-                                    "      OnMouseMove MouseMove\n"
-                                    "      OnMouseUp MouseUpPinned\n"
-                                    "      OnClick Clicked\n"
-                                    "    end\n"
-                                    "  end\n");
+    const auto form = loadBoardForm(boardBlock("OnMouseDown MouseDown\nOnMouseUp MouseUp\nOnClick Clicked\n",
+                                               spotBlock("Title \"&Relays\"\nOnMouseDown MouseDown\nOnMouseMove MouseMove\n"
+                                                         "OnMouseUp MouseUpPinned\nOnClick Clicked\n")));
     showActive(form.get());
     auto *circle = form->control<TBoardHighlight>("Spot");
     QVERIFY(circle->hasMouseTracking());
@@ -743,13 +726,7 @@ void tst_TBoardHighlight::shouldRenderWithinConstraintsFromADescription()
     QFETCH(QByteArray, properties);
     QFETCH(QSize, stored);
     QFETCH(QSize, later);
-    const auto form = loadBoardForm("  object Board TBoardImage\n"
-                                    "    CenterOnForm false\n"
-                                    "    AutoSize false\n"
-                                    "    Width 200\n"
-                                    "    Height 100\n"
-                                    "    object Spot TBoardHighlight\n" + properties + "    end\n"
-                                    "  end\n");
+    const auto form = loadBoardForm(boardBlock({}, spotBlock(properties)));
     auto *circle = form->control<TBoardHighlight>("Spot");
     QCOMPARE(circle->size(), stored);
     form->control<TBoardImage>("Board")->grab();
@@ -784,11 +761,7 @@ void tst_TBoardHighlight::shouldTakeWhatItPublishesFromADescription()
 {
     QFETCH(QByteArray, property);
     QFETCH(QString, error);
-    QCOMPARE(boardRefusalOf("  object Board TBoardImage\n"
-                            "    object Spot TBoardHighlight\n      " + property + "\n    end\n"
-                            "  end\n"
-                            "  object PopupMenu1 TPopupMenu\n  end\n"),
-             error);
+    QCOMPARE(boardRefusalOf(boardBlock({}, spotBlock(property + "\n")) + "  object PopupMenu1 TPopupMenu\n  end\n"), error);
 }
 
 QTEST_MAIN(tst_TBoardHighlight)

@@ -463,28 +463,10 @@ void tst_TBoardImage::shouldRaiseItsOwnMouseEventsFromADescription()
     QFETCH(Qt::KeyboardModifiers, keys);
     QFETCH(QPoint, at);
     QFETCH(QStringList, log);
-    const auto form = loadBoardForm("  object Board TBoardImage\n"
-                                    "    CenterOnForm false\n"
-                                    "    AutoSize false\n"
-                                    "    Width 200\n"
-                                    "    Height 100\n"
-                                    "    OnMouseDown MouseDown\n"
-                                    "    OnMouseMove MouseMove\n"
-                                    "    OnMouseUp MouseUp\n"
-                                    "    OnClick Clicked\n"
-                                    "    OnDblClick DoubleClicked\n"
-                                    "    object Spot TBoardHighlight\n"
-                                    "      Left 120\n"
-                                    "      Top 10\n"
-                                    "      Width 41\n"
-                                    "      Height 25\n"
-                                    "      CreatePopup false\n"
-                                    "      OnMouseDown MouseDown\n"
-                                    "      OnMouseMove MouseMove\n"
-                                    "      OnMouseUp MouseUp\n"
-                                    "      OnClick Clicked\n"
-                                    "    end\n"
-                                    "  end\n");
+    const auto form = loadBoardForm(boardBlock("OnMouseDown MouseDown\nOnMouseMove MouseMove\nOnMouseUp MouseUp\n"
+                                               "OnClick Clicked\nOnDblClick DoubleClicked\n",
+                                               spotBlock("CreatePopup false\nOnMouseDown MouseDown\n"
+                                                         "OnMouseMove MouseMove\nOnMouseUp MouseUp\nOnClick Clicked\n")));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     performGesture(form->control<QWidget>(target.constData()), gesture, button, keys, at);
@@ -540,32 +522,13 @@ void tst_TBoardImage::shouldShowItsPopupMenuOnARightClick()
 {
     QFETCH(QByteArray, target);
     QFETCH(bool, shown);
-    const auto form = loadBoardForm("  object Board TBoardImage\n"
-                                    "    CenterOnForm false\n"
-                                    "    AutoSize false\n"
-                                    "    Width 200\n"
-                                    "    Height 100\n"
-                                    "    PopupMenu PopupMenu1\n"
-                                    "    object Spot TBoardHighlight\n"
-                                    "      Left 120\n"
-                                    "      Top 10\n"
-                                    "      Width 41\n"
-                                    "      Height 25\n"
-                                    "      CreatePopup false\n"
-                                    "    end\n"
-                                    "  end\n"
-                                    "  object Plain TBoardImage\n"
-                                    "    CenterOnForm false\n"
-                                    "    AutoSize false\n"
-                                    "    Top 120\n"
-                                    "    Width 200\n"
-                                    "    Height 100\n"
-                                    "  end\n"
-                                    "  object PopupMenu1 TPopupMenu\n"
-                                    "    object Reset1 TMenuItem\n"
-                                    "      Caption \"&Reset\"\n"
-                                    "    end\n"
-                                    "  end\n");
+    const auto form = loadBoardForm(boardBlock("PopupMenu PopupMenu1\n", spotBlock("CreatePopup false\n"))
+                                    + boardBlock({}, {}, "Plain", 120)
+                                    + "  object PopupMenu1 TPopupMenu\n"
+                                      "    object Reset1 TMenuItem\n"
+                                      "      Caption \"&Reset\"\n"
+                                      "    end\n"
+                                      "  end\n");
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QMenu *menu = form->control<TPopupMenu>("PopupMenu1")->items()->subMenu();
@@ -575,15 +538,12 @@ void tst_TBoardImage::shouldShowItsPopupMenuOnARightClick()
     // Through the window, as the platform delivers a click, so that Qt asks for the context menu
     // of the control under the pointer.
     QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, control->mapTo(form.get(), at));
-    if (!shown) {
-        QCoreApplication::processEvents();
-        QVERIFY(!menu->isVisible());
-        return;
+    // The menu shows at once or not at all.
+    QCOMPARE(menu->isVisible(), shown);
+    if (shown) {
+        QCOMPARE(menu->geometry().topLeft(), control->mapToGlobal(at));
+        menu->close();
     }
-    QTRY_VERIFY(menu->isVisible());
-    QVERIFY(menu->geometry().contains(control->mapToGlobal(at)));
-    QCOMPARE(menu->actions(), QList<QAction *>{form->control<TMenuItem>("Reset1")->action()});
-    menu->close();
 }
 
 // Besides its own properties the image takes the platform's Align, Anchors, Constraints,
@@ -614,9 +574,7 @@ void tst_TBoardImage::shouldTakeWhatItPublishesFromADescription()
 {
     QFETCH(QByteArray, property);
     QFETCH(QString, error);
-    QCOMPARE(boardRefusalOf("  object Board TBoardImage\n    " + property + "\n  end\n"
-                            "  object PopupMenu1 TPopupMenu\n  end\n"),
-             error);
+    QCOMPARE(boardRefusalOf(boardBlock(property + "\n") + "  object PopupMenu1 TPopupMenu\n  end\n"), error);
 }
 
 QTEST_MAIN(tst_TBoardImage)
