@@ -2,8 +2,12 @@
 
 #include "Application.h"
 #include "CardText.h"
+#include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TComboBox.h"
+#include "TLabel.h"
+#include "TMainMenu.h"
+#include "TMenuItem.h"
 #include "TRadioPanel.h"
 #include "TSetupSupporter.h"
 #include "TThreeJumper.h"
@@ -28,15 +32,32 @@ void TMainForm::loaded()
         field = c ? qobject_cast<std::remove_reference_t<decltype(*field)> *>(c->object()) : nullptr;
     };
     find(BoardImage1, "BoardImage1");
+    find(PullHighlight0, "PullHighlight0");
+    find(PullHighlight1, "PullHighlight1");
+    find(PullHighlight2, "PullHighlight2");
+    find(PullHighlight3, "PullHighlight3");
+    find(PullHighlight4, "PullHighlight4");
+    find(HighHighlight, "HighHighlight");
     find(HighPanel, "HighPanel");
-    find(PullPanel, "PullPanel");
+    find(Label1, "Label1");
     find(High18Jumper, "High18Jumper");
     find(High25Jumper, "High25Jumper");
     find(High33Jumper, "High33Jumper");
     find(High50Jumper, "High50Jumper");
-    find(PullJumper, "PullJumper");
+    find(Label3, "Label3");
+    find(Label4, "Label4");
+    find(Label5, "Label5");
     find(HighCombo, "HighCombo");
+    find(PullPanel, "PullPanel");
+    find(PullJumper, "PullJumper");
+    find(Label2, "Label2");
     find(PullCombo, "PullCombo");
+    find(MainMenu1, "MainMenu1");
+    find(File1, "File1");
+    find(Exit2, "Exit2");
+    find(Help1, "Help1");
+    find(Howtousethisprogram1, "Howtousethisprogram1");
+    find(TechnicalSupport1, "TechnicalSupport1");
     find(SetSup, "SetSup");
     TForm::loaded();
 }

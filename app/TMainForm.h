@@ -7,8 +7,12 @@
 
 #include <array>
 
+class TBoardHighlight;
 class TBoardImage;
 class TComboBox;
+class TLabel;
+class TMainMenu;
+class TMenuItem;
 class TRadioPanel;
 class TSetupSupporter;
 class TThreeJumper;
@@ -42,16 +46,35 @@ public:
     // does not know it or it is no board of the family.
     Q_INVOKABLE QString SetSupGetCardString(QObject *sender, int cardIndex);
 
+    // Every component of the description, by its name, in the description's order; resolved
+    // once the description is read (none where the description lacks one of that class).
     TBoardImage *BoardImage1 = nullptr;
+    TBoardHighlight *PullHighlight0 = nullptr;
+    TBoardHighlight *PullHighlight1 = nullptr;
+    TBoardHighlight *PullHighlight2 = nullptr;
+    TBoardHighlight *PullHighlight3 = nullptr;
+    TBoardHighlight *PullHighlight4 = nullptr;
+    TBoardHighlight *HighHighlight = nullptr;
     TRadioPanel *HighPanel = nullptr;
-    TRadioPanel *PullPanel = nullptr;
+    TLabel *Label1 = nullptr;
     TTwoJumper *High18Jumper = nullptr;
     TTwoJumper *High25Jumper = nullptr;
     TTwoJumper *High33Jumper = nullptr;
     TTwoJumper *High50Jumper = nullptr;
-    TThreeJumper *PullJumper = nullptr;
+    TLabel *Label3 = nullptr;
+    TLabel *Label4 = nullptr;
+    TLabel *Label5 = nullptr;
     TComboBox *HighCombo = nullptr;
+    TRadioPanel *PullPanel = nullptr;
+    TThreeJumper *PullJumper = nullptr;
+    TLabel *Label2 = nullptr;
     TComboBox *PullCombo = nullptr;
+    TMainMenu *MainMenu1 = nullptr;
+    TMenuItem *File1 = nullptr;
+    TMenuItem *Exit2 = nullptr;
+    TMenuItem *Help1 = nullptr;
+    TMenuItem *Howtousethisprogram1 = nullptr;
+    TMenuItem *TechnicalSupport1 = nullptr;
     TSetupSupporter *SetSup = nullptr;
 
     void loaded() override;

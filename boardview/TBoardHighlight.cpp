@@ -83,6 +83,7 @@ QString identifierStem(const QString &title)
 TBoardHighlight::TBoardHighlight(QWidget *parent)
     : QWidget(parent)
     , Component(this)
+    , MouseEvents(this)
 {
     // Before anything asks for the circle's interface and caches a plain one.
     HighlightAccessible::install(&staticMetaObject,
@@ -445,21 +446,35 @@ void TBoardHighlight::timerEvent(QTimerEvent *event)
     LeftAfterMenu();
 }
 
+// The circle takes every mouse event over it, as a control that holds the mouse while a button
+// is down: its parent hears none of them.
+
 void TBoardHighlight::mousePressEvent(QMouseEvent *event)
 {
-    QWidget::mousePressEvent(event);
+    // Qt sends the second press of a double click through here too.
     if (event->button() == Qt::LeftButton)
         m_pressed = true;
+    event->accept();
+    Guarded([this, event] { raiseMouseEvent(event); });
+}
+
+void TBoardHighlight::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    Guarded([this, event] { raiseMouseEvent(event); });
 }
 
 void TBoardHighlight::mouseReleaseEvent(QMouseEvent *event)
 {
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return;
-    m_pressed = false;
-    if (rect().contains(event->position().toPoint()))
-        Guarded([this] { Click(); });
+    const bool clicked = event->button() == Qt::LeftButton && m_pressed;
+    if (clicked)
+        m_pressed = false;
+    event->accept();
+    Guarded([this, event, clicked] {
+        if (clicked && rect().contains(event->position().toPoint()))
+            Click();
+        raiseMouseEvent(event);
+    });
 }
 
 void TBoardHighlight::keyPressEvent(QKeyEvent *event)

@@ -18,6 +18,8 @@
 #include "Component.h"
 #include "Events.h"
 #include "HighlightType.h"
+#include "MouseEvents.h"
+#include "SizeConstraints.h"
 #include "Types.h"
 
 #include <QBasicTimer>
@@ -30,7 +32,7 @@ class TMenuItem;
 class TPopupForm;
 class TRadioPanel;
 
-class TBoardHighlight : public QWidget, public Component
+class TBoardHighlight : public QWidget, public Component, public MouseEvents
 {
     Q_OBJECT
     Q_MOC_INCLUDE("TRadioPanel.h")
@@ -38,7 +40,13 @@ class TBoardHighlight : public QWidget, public Component
     Q_PROPERTY(BoardView::THighlightType HighlightType READ highlightType WRITE setHighlightType)
     Q_PROPERTY(TRadioPanel *RadioPanel READ radioPanel WRITE setRadioPanel)
     Q_PROPERTY(QString Title READ title WRITE setTitle)
+    // The platform's properties and events that the circle publishes beside Align, Anchors,
+    // Enabled, ShowHint, ParentShowHint and Visible, which every control takes.
+    Q_PROPERTY(TSizeConstraints Constraints READ constraints WRITE setConstraints)
     Q_PROPERTY(NotifyEvent OnClick READ onClick WRITE setOnClick)
+    Q_PROPERTY(MouseEvent OnMouseDown READ onMouseDown WRITE setOnMouseDown)
+    Q_PROPERTY(MouseMoveEvent OnMouseMove READ onMouseMove WRITE setOnMouseMove)
+    Q_PROPERTY(MouseEvent OnMouseUp READ onMouseUp WRITE setOnMouseUp)
 
 public:
     // 65 x 65, htSettings, CreatePopup on, not lit, no title, panel, popup or menu.
@@ -75,6 +83,15 @@ public:
     // Raised by a click before the group is pinned (sender: the circle). Default unassigned.
     NotifyEvent onClick() const { return m_onClick; }
     void setOnClick(NotifyEvent handler) { m_onClick = std::move(handler); }
+
+    // The mouse events (MouseEvents) come beside what the pointer does to the circle: a press
+    // raises OnMouseDown; a release raises OnMouseUp after the click it ends, so after OnClick
+    // and the pinning. Every mouse event over the circle is its own, never the board image's.
+
+    // The smallest and largest size of the circle. Default: no limits. The ring is made at the
+    // size of the first paint.
+    TSizeConstraints constraints() const { return Constraints(this); }
+    void setConstraints(const TSizeConstraints &constraints) { SetConstraints(this, constraints); }
 
     // The ring's colour (0x00BBGGRR) and the blend strengths of the three images.
     TColor ringColor() const { return m_ringColor; }
@@ -147,6 +164,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;

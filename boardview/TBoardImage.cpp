@@ -8,11 +8,12 @@
 #include "TBoardHighlight.h"
 #include "TMainMenu.h"
 
-#include <QMouseEvent>
+#include <QContextMenuEvent>
 #include <QPainter>
 
 TBoardImage::TBoardImage(QWidget *parent)
     : TCustomPanel(parent)
+    , ContainerMouseEvents(this)
     , m_picture(std::make_shared<TPicture>())
 {
     resize(105, 105);
@@ -216,16 +217,27 @@ void TBoardImage::resizeEvent(QResizeEvent *event)
     InvalidatePainted();
 }
 
-void TBoardImage::mouseReleaseEvent(QMouseEvent *event)
+void TBoardImage::contextMenuEvent(QContextMenuEvent *event)
 {
-    TCustomPanel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick)
-        Guarded([this] { m_onClick(this); });
+    ShowPopupMenu(m_popupMenu, event);
+}
+
+void TBoardImage::mousePressEvent(QMouseEvent *event)
+{
+    containerMousePress(event);
 }
 
 void TBoardImage::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    TCustomPanel::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton && m_onDblClick)
-        Guarded([this] { m_onDblClick(this); });
+    containerMouseDoubleClick(event);
+}
+
+void TBoardImage::mouseMoveEvent(QMouseEvent *event)
+{
+    containerMouseMove(event);
+}
+
+void TBoardImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    containerMouseRelease(event);
 }

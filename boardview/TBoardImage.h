@@ -7,18 +7,22 @@
 #pragma once
 
 #include "BoardSurface.h"
+#include "ContainerMouseEvents.h"
 #include "Messages.h"
 #include "PictureValue.h"
+#include "SizeConstraints.h"
 #include "StartTourMessage.h"
 #include "TCustomPanel.h"
+#include "TPopupMenu.h"
 
 #include <QImage>
+#include <QPointer>
 #include <memory>
 
 class TBoardHighlight;
 class TMainMenu;
 
-class TBoardImage : public TCustomPanel, public MessageReceiver, public BoardSurface
+class TBoardImage : public TCustomPanel, public MessageReceiver, public BoardSurface, public ContainerMouseEvents
 {
     Q_OBJECT
     Q_MOC_INCLUDE("TBoardHighlight.h")
@@ -34,8 +38,15 @@ class TBoardImage : public TCustomPanel, public MessageReceiver, public BoardSur
     Q_PROPERTY(bool Transparent READ transparent WRITE setTransparent)
     Q_PROPERTY(int DesignLeft READ designLeft)
     Q_PROPERTY(int DesignTop READ designTop)
+    // The platform's properties and events that the image publishes beside Align, Anchors,
+    // Enabled, ShowHint, ParentShowHint and Visible, which every control takes.
+    Q_PROPERTY(TSizeConstraints Constraints READ constraints WRITE setConstraints)
+    Q_PROPERTY(TPopupMenu *PopupMenu READ popupMenu WRITE setPopupMenu)
     Q_PROPERTY(NotifyEvent OnClick READ onClick WRITE setOnClick)
     Q_PROPERTY(NotifyEvent OnDblClick READ onDblClick WRITE setOnDblClick)
+    Q_PROPERTY(MouseEvent OnMouseDown READ onMouseDown WRITE setOnMouseDown)
+    Q_PROPERTY(MouseMoveEvent OnMouseMove READ onMouseMove WRITE setOnMouseMove)
+    Q_PROPERTY(MouseEvent OnMouseUp READ onMouseUp WRITE setOnMouseUp)
 
 public:
     // 105 x 105, AutoSize, Scale and CenterOnForm on, Stretch and Center off, empty picture.
@@ -89,10 +100,19 @@ public:
     int designLeft() const override { return m_designLeft; }
     int designTop() const override { return m_designTop; }
 
-    NotifyEvent onClick() const { return m_onClick; }
-    void setOnClick(NotifyEvent handler) { m_onClick = std::move(handler); }
-    NotifyEvent onDblClick() const { return m_onDblClick; }
-    void setOnDblClick(NotifyEvent handler) { m_onDblClick = std::move(handler); }
+    // The smallest and largest size of the image; they hold for the size AutoSize takes from
+    // the picture too. Default: no limits.
+    TSizeConstraints constraints() const { return Constraints(this); }
+    void setConstraints(const TSizeConstraints &constraints) { SetConstraints(this, constraints); }
+
+    // The menu a right click on the image, or on a circle over it, shows at the pointer.
+    // Default none. A plain reference: the image does not own it.
+    TPopupMenu *popupMenu() const { return m_popupMenu; }
+    void setPopupMenu(TPopupMenu *menu) { m_popupMenu = menu; }
+
+    // OnClick, OnDblClick and the mouse events are the image's own (ContainerMouseEvents): a
+    // circle's clicks and the pointer's moves over a circle are the circle's. The image adds
+    // nothing of its own to a click.
 
     // StartTourMessage hands the First circle, with the message's first parameter, a mouse
     // entry, a click and a mouse leave: its popup opens pinned. Ignored without First. Other
@@ -124,8 +144,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    // Passed on to ContainerMouseEvents.
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void Paint();
@@ -146,8 +170,7 @@ private:
     bool m_designRecorded = false;
     int m_designLeft = 0;
     int m_designTop = 0;
-    NotifyEvent m_onClick;
-    NotifyEvent m_onDblClick;
+    QPointer<TPopupMenu> m_popupMenu;
 
     mutable QImage m_painted;
     mutable bool m_paintedValid = false;

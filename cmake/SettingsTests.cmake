@@ -26,6 +26,8 @@ function(settings_add_tests library)
     set(target ${folder}_${name})
     add_executable(${target} ${source})
     target_link_libraries(${target} PRIVATE ${library} ${ARG_LIBS} Qt6::Test)
+    # What the tests of several folders share (LoggingForm.h) lies with the platform's tests.
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${folder}/${name} COMMAND ${target})
     set(environment QT_QPA_PLATFORM=offscreen QT_FONT_DPI=96 VELWDM_BOARDS= ${SETTINGS_SANITIZER_ENVIRONMENT})

@@ -6,12 +6,10 @@
 #include "TPopupMenu.h"
 #include "TTwoJumper.h"
 
-#include <QContextMenuEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 TRadioPanel::TRadioPanel(QWidget *parent)
-    : TCustomPanel(parent), MouseEvents(this), ResizeEvents(this)
+    : TCustomPanel(parent), ContainerMouseEvents(this), ResizeEvents(this)
 {
     SetAnchors(this, Vcl::akLeft | Vcl::akTop);
     setBevelOuter(Vcl::bvNone);
@@ -124,69 +122,25 @@ void TRadioPanel::resizeEvent(QResizeEvent *event)
 
 void TRadioPanel::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (!m_popupMenu) {
-        event->ignore();
-        return;
-    }
-    const QPoint at = event->globalPos();
-    Guarded([this, at] { m_popupMenu->Popup(at.x(), at.y()); });
-}
-
-bool TRadioPanel::isOwnMouseEvent(QMouseEvent *event) const
-{
-    // Qt hands the panel the mouse events its controls ignore (a label's, for instance); they
-    // belong to the control under the pointer. Once a button went down on the panel itself,
-    // the events up to its release are the panel's wherever the pointer is.
-    if (m_ownButtons == Qt::NoButton && childAt(event->position().toPoint())) {
-        event->ignore();
-        return false;
-    }
-    return true;
+    ShowPopupMenu(m_popupMenu, event);
 }
 
 void TRadioPanel::mousePressEvent(QMouseEvent *event)
 {
-    if (!isOwnMouseEvent(event))
-        return;
-    m_ownButtons |= event->button();
-    m_clicking = event->button() == Qt::LeftButton;
-    Guarded([this, event] { raiseMouseEvent(event); });
+    containerMousePress(event);
 }
 
 void TRadioPanel::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (!isOwnMouseEvent(event))
-        return;
-    m_ownButtons |= event->button();
-    // The release that ends a double click clicks nothing.
-    m_clicking = false;
-    Guarded([this, event] {
-        if (event->button() == Qt::LeftButton)
-            if (const NotifyEvent handler = m_onDblClick)
-                handler(this);
-        raiseMouseEvent(event);
-    });
+    containerMouseDoubleClick(event);
 }
 
 void TRadioPanel::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!isOwnMouseEvent(event))
-        return;
-    Guarded([this, event] { raiseMouseEvent(event); });
+    containerMouseMove(event);
 }
 
 void TRadioPanel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!isOwnMouseEvent(event))
-        return;
-    m_ownButtons &= ~event->button();
-    const bool clicked = event->button() == Qt::LeftButton && m_clicking && rect().contains(event->position().toPoint());
-    if (event->button() == Qt::LeftButton)
-        m_clicking = false;
-    Guarded([this, event, clicked] {
-        if (clicked)
-            if (const NotifyEvent handler = m_onClick)
-                handler(this);
-        raiseMouseEvent(event);
-    });
+    containerMouseRelease(event);
 }

@@ -6,7 +6,7 @@
 // no keyboard input: the focus given to it goes on to its first control in tab order.
 #pragma once
 
-#include "MouseEvents.h"
+#include "ContainerMouseEvents.h"
 #include "ResizeEvents.h"
 #include "SizeConstraints.h"
 #include "TCustomPanel.h"
@@ -17,7 +17,7 @@
 
 class TTwoJumper;
 
-class TRadioPanel : public TCustomPanel, public MouseEvents, public ResizeEvents
+class TRadioPanel : public TCustomPanel, public ContainerMouseEvents, public ResizeEvents
 {
     Q_OBJECT
     // On the main window the panel's anchors are always left and top; FinalAnchors is the only
@@ -124,14 +124,8 @@ public:
     TPopupMenu *popupMenu() const { return m_popupMenu; }
     void setPopupMenu(TPopupMenu *menu) { m_popupMenu = menu; }
 
-    // OnClick: the left button was pressed and released over the panel itself (not over one of
-    // its controls), before the release's OnMouseUp. OnDblClick: the second press of a double
-    // click there, before its OnMouseDown; its release clicks nothing. Sender: the panel.
-    // Default: unassigned.
-    NotifyEvent onClick() const { return m_onClick; }
-    void setOnClick(NotifyEvent handler) { m_onClick = std::move(handler); }
-    NotifyEvent onDblClick() const { return m_onDblClick; }
-    void setOnDblClick(NotifyEvent handler) { m_onDblClick = std::move(handler); }
+    // OnClick, OnDblClick and the mouse events are the panel's own (ContainerMouseEvents): not
+    // raised for what happens over one of its controls.
 
     // The control that the focus given to the panel goes to: the first of its visible, enabled
     // descendants in tab order that the Tab key can focus; none when there is no such control,
@@ -143,8 +137,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    // The mouse events of the panel itself; those that its controls leave to it are not the
-    // panel's and go on to its parent.
+    // Passed on to ContainerMouseEvents.
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -152,7 +145,6 @@ protected:
 
 private:
     void jumperToggled(TTwoJumper *jumper);
-    bool isOwnMouseEvent(QMouseEvent *event) const;
 
     bool m_radioEnabled = false;
     QStringList m_lines;
@@ -162,12 +154,8 @@ private:
     NotifyEvent m_onRadioChange;
     NotifyEvent m_onActivate;
     NotifyEvent m_onDeactivate;
-    NotifyEvent m_onClick;
-    NotifyEvent m_onDblClick;
     Vcl::TBiDiMode m_biDiMode = Vcl::bdLeftToRight;
     bool m_parentBiDiMode = true;
     Vcl::TControlBorderStyle m_borderStyle = Vcl::TControlBorderStyle::bsNone;
     QPointer<TPopupMenu> m_popupMenu;
-    Qt::MouseButtons m_ownButtons; // the buttons that went down over the panel itself
-    bool m_clicking = false;       // the left button went down there, not as a double click
 };

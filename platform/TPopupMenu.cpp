@@ -1,7 +1,9 @@
 #include "TPopupMenu.h"
 
+#include "Application.h"
 #include "TMenuItem.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
 
 TPopupMenu::TPopupMenu(Component *owner)
@@ -16,4 +18,14 @@ void TPopupMenu::Popup(int x, int y)
 {
     if (count() > 0)
         items()->subMenu()->popup(QPoint(x, y));
+}
+
+void ShowPopupMenu(TPopupMenu *menu, QContextMenuEvent *event)
+{
+    if (!menu) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->globalPos();
+    Guarded([menu, at] { menu->Popup(at.x(), at.y()); });
 }

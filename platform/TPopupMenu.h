@@ -4,6 +4,8 @@
 
 #include "TMenu.h"
 
+class QContextMenuEvent;
+
 class TPopupMenu : public TMenu
 {
     Q_OBJECT
@@ -15,3 +17,8 @@ public:
     // at once; nothing shows while the menu has no items.
     void Popup(int x, int y);
 };
+
+// What a control that names menu as its PopupMenu does with a request for its context menu (a
+// right click, the menu key): shows the menu at the request's screen point; without a menu the
+// request is ignored, so that it goes on to the control's parent.
+void ShowPopupMenu(TPopupMenu *menu, QContextMenuEvent *event);

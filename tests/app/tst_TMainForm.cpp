@@ -13,6 +13,8 @@
 #include "TThreeJumper.h"
 #include "TTwoJumper.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using Jumpers::jsLeft;
@@ -29,6 +31,7 @@ private slots:
     void shouldReadEveryStoredValue_data();
     void shouldReadEveryStoredValue();
     void shouldKeepChildOrderAndReferences();
+    void shouldReachEveryDeclaredComponentThroughItsReference();
     void shouldBuildMenuWithItsHandlers();
     void shouldFollowHighClickRule_data();
     void shouldFollowHighClickRule();
@@ -170,6 +173,65 @@ void TestMainForm::shouldKeepChildOrderAndReferences()
             highChildren << o->objectName();
     QCOMPARE(highChildren, (QStringList{"Label1", "High18Jumper", "High25Jumper", "High33Jumper", "High50Jumper",
                                        "Label3", "Label4", "Label5", "HighCombo"}));
+}
+
+// The shipped description, read as text: every "object Name Class" line but the form's own
+// names a component that the form holds a reference to, of that very class.
+void TestMainForm::shouldReachEveryDeclaredComponentThroughItsReference()
+{
+    const QHash<QString, QObject *> references = {
+        {"BoardImage1", form->BoardImage1},
+        {"PullHighlight0", form->PullHighlight0},
+        {"PullHighlight1", form->PullHighlight1},
+        {"PullHighlight2", form->PullHighlight2},
+        {"PullHighlight3", form->PullHighlight3},
+        {"PullHighlight4", form->PullHighlight4},
+        {"HighHighlight", form->HighHighlight},
+        {"HighPanel", form->HighPanel},
+        {"Label1", form->Label1},
+        {"High18Jumper", form->High18Jumper},
+        {"High25Jumper", form->High25Jumper},
+        {"High33Jumper", form->High33Jumper},
+        {"High50Jumper", form->High50Jumper},
+        {"Label3", form->Label3},
+        {"Label4", form->Label4},
+        {"Label5", form->Label5},
+        {"HighCombo", form->HighCombo},
+        {"PullPanel", form->PullPanel},
+        {"PullJumper", form->PullJumper},
+        {"Label2", form->Label2},
+        {"PullCombo", form->PullCombo},
+        {"MainMenu1", form->MainMenu1},
+        {"File1", form->File1},
+        {"Exit2", form->Exit2},
+        {"Help1", form->Help1},
+        {"Howtousethisprogram1", form->Howtousethisprogram1},
+        {"TechnicalSupport1", form->TechnicalSupport1},
+        {"SetSup", form->SetSup},
+    };
+    QFile file(QStringLiteral(":/mainform/MainForm.desc"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression objectLine(QStringLiteral("^\\s*object\\s+(\\w+)\\s+(\\w+)"),
+                                               QRegularExpression::MultilineOption);
+    QStringList declared;
+    for (const QRegularExpressionMatch &m : objectLine.globalMatch(text)) {
+        const QString name = m.captured(1);
+        const QString className = m.captured(2);
+        if (name == form->name())
+            continue;
+        declared << name;
+        QObject *reference = references.value(name);
+        QVERIFY2(reference, qPrintable(name + QStringLiteral(" has no reference")));
+        QCOMPARE(reference, component(name));
+        QCOMPARE(QString::fromLatin1(reference->metaObject()->className()), className);
+    }
+    // The table above holds no name the description lacks, so a component dropped from the
+    // description is noticed as well.
+    QStringList listed = references.keys();
+    listed.sort();
+    declared.sort();
+    QCOMPARE(declared, listed);
 }
 
 void TestMainForm::shouldBuildMenuWithItsHandlers()

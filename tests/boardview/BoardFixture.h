@@ -1,4 +1,5 @@
-// Small pictures and forms the board view tests build in code.
+// Small pictures and forms the board view tests build in code, and the form their descriptions
+// are read onto.
 #pragma once
 
 #include "PictureValue.h"
@@ -39,7 +40,9 @@ inline QImage quadrantImage(int width, int height)
 
 } // namespace BoardFixture
 
+#include "ComponentRegistry.h"
 #include "Control.h"
+#include "LoggingForm.h"
 #include "TBoardHighlight.h"
 #include "TBoardImage.h"
 #include "TForm.h"
@@ -48,6 +51,89 @@ inline QImage quadrantImage(int width, int height)
 #include "TRadioPanel.h"
 
 #include <QTest>
+
+// A form for descriptions of a board: the handlers of LoggingForm, and one for OnMouseUp that
+// also logs whether the circle it came from is pinned by then. A test file that uses it also
+// includes "moc_BoardFixture.cpp" and "moc_LoggingForm.cpp" once.
+class BoardForm : public LoggingForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void MouseUpPinned(QObject *sender, Vcl::TMouseButton button, Vcl::TShiftState shift, int x, int y)
+    {
+        MouseUp(sender, button, shift, x, y);
+        const auto *circle = qobject_cast<TBoardHighlight *>(sender);
+        log.last() += circle && circle->pinned() ? QStringLiteral(", pinned") : QStringLiteral(", not pinned");
+    }
+};
+
+namespace BoardFixture {
+
+inline void registerBoardClasses()
+{
+    RegisterPlatformClasses();
+    RegisterComponentClass<TBoardImage>();
+    RegisterComponentClass<TBoardHighlight>();
+    RegisterComponentClass<TRadioPanel>();
+}
+
+// Reads a BoardForm with the given blocks (the text between the form's "object" line and its
+// "end") onto a new form.
+inline std::unique_ptr<BoardForm> loadBoardForm(const QByteArray &blocks)
+{
+    registerBoardClasses();
+    return loadForm<BoardForm>(blocks);
+}
+
+// The message of the error a description with these blocks is refused with; empty when it is
+// accepted.
+inline QString boardRefusalOf(const QByteArray &blocks)
+{
+    registerBoardClasses();
+    return refusalOfForm<BoardForm>(blocks);
+}
+
+// The block of a board image named name, 200 x 100 at (0, top) of the form and not centred,
+// with the given properties (one a line) and the blocks of its circles.
+inline QByteArray boardBlock(const QByteArray &properties, const QByteArray &circles = {}, const QByteArray &name = "Board",
+                             int top = 0)
+{
+    return "  object " + name + " TBoardImage\n    CenterOnForm false\n    AutoSize false\n    Top "
+        + QByteArray::number(top) + "\n    Width 200\n    Height 100\n" + properties + circles + "  end\n";
+}
+
+// The block of the circle Spot, 41 x 25 at (120, 10) of its board, with the given properties.
+inline QByteArray spotBlock(const QByteArray &properties)
+{
+    return "    object Spot TBoardHighlight\n      Left 120\n      Top 10\n      Width 41\n      Height 25\n" + properties
+        + "    end\n";
+}
+
+// What the platform sends for a gesture of the mouse over target at `at`, with keys held:
+// "click" (a press and release of button), "double click" (of button: press, release, the
+// second press, release), "move" (with button held, or none), "drag off" (a press of button,
+// a move 100 pixels to the left with it held and its release there).
+inline void performGesture(QWidget *target, const QString &gesture, Qt::MouseButton button, Qt::KeyboardModifiers keys,
+                           QPoint at)
+{
+    if (gesture == QLatin1String("move")) {
+        sendMouse(target, QEvent::MouseMove, Qt::NoButton, button, keys, at);
+        return;
+    }
+    sendMouse(target, QEvent::MouseButtonPress, button, button, keys, at);
+    QPoint releaseAt = at;
+    if (gesture == QLatin1String("drag off")) {
+        releaseAt = at - QPoint(100, 0);
+        sendMouse(target, QEvent::MouseMove, Qt::NoButton, button, keys, releaseAt);
+    }
+    sendMouse(target, QEvent::MouseButtonRelease, button, Qt::NoButton, keys, releaseAt);
+    if (gesture == QLatin1String("double click")) {
+        sendMouse(target, QEvent::MouseButtonDblClick, button, button, keys, at);
+        sendMouse(target, QEvent::MouseButtonRelease, button, Qt::NoButton, keys, at);
+    }
+}
+
+} // namespace BoardFixture
 
 namespace BoardFixture {
 

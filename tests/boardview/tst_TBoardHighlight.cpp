@@ -94,6 +94,12 @@ private slots:
     void shouldMakeNoMenusWithoutABoardMenu();
     void shouldMarkTheGroupsItemOnSetMenuChecked();
     void shouldBeBuiltFromADescription();
+    void shouldRaiseMouseEventsBesideItsOwnClick_data();
+    void shouldRaiseMouseEventsBesideItsOwnClick();
+    void shouldRenderWithinConstraintsFromADescription_data();
+    void shouldRenderWithinConstraintsFromADescription();
+    void shouldTakeWhatItPublishesFromADescription_data();
+    void shouldTakeWhatItPublishesFromADescription();
 };
 
 void tst_TBoardHighlight::shouldStartWithTheDefaults()
@@ -644,5 +650,121 @@ void tst_TBoardHighlight::shouldBeBuiltFromADescription()
     QCOMPARE(board->menu()->item(1)->item(0)->name(), QStringLiteral("Relays1"));
 }
 
+// ---- what the circle publishes beside its own properties
+
+// A user's handlers come beside what the pointer does to the circle, never instead: a left
+// click still raises OnClick and pins the open popup, and the release's OnMouseUp comes after
+// both. Every press and release of the left button over the circle is a click, the second
+// press of a double click too; a release elsewhere is none.
+void tst_TBoardHighlight::shouldRaiseMouseEventsBesideItsOwnClick_data()
+{
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<bool>("pinned");
+    QTest::newRow("left click") << "click" << Qt::LeftButton << Qt::KeyboardModifiers()
+                                << QStringList{"Spot down mbLeft [ssLeft] 5,6", "Spot click", "Spot up mbLeft [] 5,6, pinned"}
+                                << true;
+    QTest::newRow("right click with shift: no click")
+        << "click" << Qt::RightButton << Qt::KeyboardModifiers(Qt::ShiftModifier)
+        << QStringList{"Spot down mbRight [ssShift|ssRight] 5,6", "Spot up mbRight [ssShift] 5,6, not pinned"} << false;
+    QTest::newRow("double click: two clicks")
+        << "double click" << Qt::LeftButton << Qt::KeyboardModifiers()
+        << QStringList{"Spot down mbLeft [ssLeft] 5,6", "Spot click", "Spot up mbLeft [] 5,6, pinned",
+                       "Spot down mbLeft [ssLeft|ssDouble] 5,6", "Spot click", "Spot up mbLeft [] 5,6, pinned"}
+        << true;
+    QTest::newRow("move with control and the left button held")
+        << "move" << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier)
+        << QStringList{"Spot move [ssCtrl|ssLeft] 5,6"} << false;
+    QTest::newRow("dragged off and released outside: no click")
+        << "drag off" << Qt::LeftButton << Qt::KeyboardModifiers()
+        << QStringList{"Spot down mbLeft [ssLeft] 5,6", "Spot move [ssLeft] -95,6", "Spot up mbLeft [] -95,6, not pinned"}
+        << false;
+}
+
+void tst_TBoardHighlight::shouldRaiseMouseEventsBesideItsOwnClick()
+{
+    QFETCH(QString, gesture);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(QStringList, log);
+    QFETCH(bool, pinned);
+    const auto form = loadBoardForm(boardBlock("OnMouseDown MouseDown\nOnMouseUp MouseUp\nOnClick Clicked\n",
+                                               spotBlock("Title \"&Relays\"\nOnMouseDown MouseDown\nOnMouseMove MouseMove\n"
+                                                         "OnMouseUp MouseUpPinned\nOnClick Clicked\n")));
+    showActive(form.get());
+    auto *circle = form->control<TBoardHighlight>("Spot");
+    QVERIFY(circle->hasMouseTracking());
+    circle->MouseEnter(0); // the pointer came in: the popup opens, not yet pinned
+    QVERIFY(circle->popup() && circle->popup()->isVisible());
+    QVERIFY(!circle->pinned());
+    performGesture(circle, gesture, button, keys, QPoint(5, 6));
+    QCOMPARE(form->log, log); // nothing of it the board image's
+    QCOMPARE(circle->pinned(), pinned);
+    QVERIFY(circle->lit());
+    QVERIFY(circle->popup()->isVisible());
+}
+
+// The limits hold for the size stored after them and for a size set later; the ring is made
+// at the size the circle has at its first paint.
+void tst_TBoardHighlight::shouldRenderWithinConstraintsFromADescription_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("later"); // after SetBounds to 80 x 1
+    QTest::newRow("stored width over MaxWidth") << QByteArray("Constraints.MaxWidth 30\nWidth 41\nHeight 25\n")
+                                                << QSize(30, 25) << QSize(30, 1);
+    QTest::newRow("stored height under MinHeight") << QByteArray("Constraints.MinHeight 40\nWidth 41\nHeight 25\n")
+                                                   << QSize(41, 40) << QSize(80, 40);
+    QTest::newRow("a limit set after the size") << QByteArray("Width 41\nHeight 25\nConstraints.MinWidth 50\n")
+                                                << QSize(50, 25) << QSize(80, 1);
+}
+
+void tst_TBoardHighlight::shouldRenderWithinConstraintsFromADescription()
+{
+    QFETCH(QByteArray, properties);
+    QFETCH(QSize, stored);
+    QFETCH(QSize, later);
+    const auto form = loadBoardForm(boardBlock({}, spotBlock(properties)));
+    auto *circle = form->control<TBoardHighlight>("Spot");
+    QCOMPARE(circle->size(), stored);
+    form->control<TBoardImage>("Board")->grab();
+    QCOMPARE(circle->restImage().size(), stored);
+    QCOMPARE(circle->glowImage().size(), stored);
+    SetBounds(circle, 0, 0, 80, 1);
+    QCOMPARE(circle->size(), later);
+}
+
+// Besides its own properties the circle takes the platform's Align, Anchors, Constraints,
+// Enabled, ParentShowHint, ShowHint, Visible, OnClick and the mouse events; it has no pop-up
+// menu and no double click of its own, and takes only handlers that fit.
+void tst_TBoardHighlight::shouldTakeWhatItPublishesFromADescription_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("error"); // empty: accepted
+    for (const char *accepted : {"Align alLeft", "Anchors [akTop, akRight]", "Constraints.MinHeight 5",
+                                 "Constraints.MaxWidth 80", "Enabled false", "ParentShowHint false", "ShowHint true",
+                                 "Visible false", "OnClick Clicked", "OnMouseDown MouseDown", "OnMouseMove MouseMove",
+                                 "OnMouseUp MouseUp"})
+        QTest::newRow(accepted) << QByteArray(accepted) << QString();
+    QTest::newRow("pop-up menu") << QByteArray("PopupMenu PopupMenu1") << "unknown property PopupMenu of TBoardHighlight";
+    QTest::newRow("double click") << QByteArray("OnDblClick DoubleClicked") << "unknown property OnDblClick of TBoardHighlight";
+    QTest::newRow("unknown constraint") << QByteArray("Constraints.Height 5") << "unknown property Constraints.Height of TBoardHighlight";
+    QTest::newRow("mouse handler of another kind")
+        << QByteArray("OnMouseUp Clicked")
+        << "handler Clicked does not fit OnMouseUp, which needs (QObject *Sender, Vcl::TMouseButton Button, "
+           "Vcl::TShiftState Shift, int X, int Y)";
+}
+
+void tst_TBoardHighlight::shouldTakeWhatItPublishesFromADescription()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QString, error);
+    QCOMPARE(boardRefusalOf(boardBlock({}, spotBlock(property + "\n")) + "  object PopupMenu1 TPopupMenu\n  end\n"), error);
+}
+
 QTEST_MAIN(tst_TBoardHighlight)
+#include "moc_BoardFixture.cpp"
+#include "moc_LoggingForm.cpp"
 #include "tst_TBoardHighlight.moc"

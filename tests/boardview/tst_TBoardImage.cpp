@@ -10,8 +10,10 @@
 #include "TForm.h"
 #include "TMainMenu.h"
 #include "TMenuItem.h"
+#include "TPopupMenu.h"
 
 #include <QBuffer>
+#include <QMenu>
 #include <QTest>
 
 using namespace BoardFixture;
@@ -66,6 +68,14 @@ private slots:
     void shouldIgnoreTheStartTourMessageWithoutFirst();
     void shouldPassTheStartTourMessageToFirstEveryTime();
     void shouldRefuseABrokenPictureInADescription();
+    void shouldRaiseItsOwnMouseEventsFromADescription_data();
+    void shouldRaiseItsOwnMouseEventsFromADescription();
+    void shouldKeepWithinConstraintsFromADescription_data();
+    void shouldKeepWithinConstraintsFromADescription();
+    void shouldShowItsPopupMenuOnARightClick_data();
+    void shouldShowItsPopupMenuOnARightClick();
+    void shouldTakeWhatItPublishesFromADescription_data();
+    void shouldTakeWhatItPublishesFromADescription();
 };
 
 void tst_TBoardImage::initTestCase()
@@ -408,5 +418,166 @@ void tst_TBoardImage::shouldRefuseABrokenPictureInADescription()
     }
 }
 
+// ---- what the image publishes beside its own properties
+
+// The image's own mouse events, with the button, the keys and buttons held and the position;
+// OnClick before the release's OnMouseUp, OnDblClick before the second press's OnMouseDown.
+// What happens over a circle is the circle's, also once the pointer is dragged off it.
+void tst_TBoardImage::shouldRaiseItsOwnMouseEventsFromADescription_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QStringList>("log");
+    const QPoint at(20, 30);
+    QTest::newRow("left click") << QByteArray("Board") << "click" << Qt::LeftButton << Qt::KeyboardModifiers() << at
+                                << QStringList{"Board down mbLeft [ssLeft] 20,30", "Board click", "Board up mbLeft [] 20,30"};
+    QTest::newRow("right click with shift and control")
+        << QByteArray("Board") << "click" << Qt::RightButton << (Qt::ShiftModifier | Qt::ControlModifier) << at
+        << QStringList{"Board down mbRight [ssShift|ssCtrl|ssRight] 20,30", "Board up mbRight [ssShift|ssCtrl] 20,30"};
+    QTest::newRow("double click: its release clicks nothing")
+        << QByteArray("Board") << "double click" << Qt::LeftButton << Qt::KeyboardModifiers() << at
+        << QStringList{"Board down mbLeft [ssLeft] 20,30", "Board click", "Board up mbLeft [] 20,30", "Board dblclick",
+                       "Board down mbLeft [ssLeft|ssDouble] 20,30", "Board up mbLeft [] 20,30"};
+    QTest::newRow("move with the middle button held and alt")
+        << QByteArray("Board") << "move" << Qt::MiddleButton << Qt::KeyboardModifiers(Qt::AltModifier) << QPoint(7, 8)
+        << QStringList{"Board move [ssAlt|ssMiddle] 7,8"};
+    QTest::newRow("dragged off the image: no click")
+        << QByteArray("Board") << "drag off" << Qt::LeftButton << Qt::KeyboardModifiers() << at
+        << QStringList{"Board down mbLeft [ssLeft] 20,30", "Board move [ssLeft] -80,30", "Board up mbLeft [] -80,30"};
+    QTest::newRow("click on a circle: the circle's alone")
+        << QByteArray("Spot") << "click" << Qt::LeftButton << Qt::KeyboardModifiers() << QPoint(5, 6)
+        << QStringList{"Spot down mbLeft [ssLeft] 5,6", "Spot click", "Spot up mbLeft [] 5,6"};
+    QTest::newRow("dragged off a circle over the image: still the circle's")
+        << QByteArray("Spot") << "drag off" << Qt::LeftButton << Qt::KeyboardModifiers() << QPoint(5, 6)
+        << QStringList{"Spot down mbLeft [ssLeft] 5,6", "Spot move [ssLeft] -95,6", "Spot up mbLeft [] -95,6"};
+}
+
+void tst_TBoardImage::shouldRaiseItsOwnMouseEventsFromADescription()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(QString, gesture);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(QPoint, at);
+    QFETCH(QStringList, log);
+    const auto form = loadBoardForm(boardBlock("OnMouseDown MouseDown\nOnMouseMove MouseMove\nOnMouseUp MouseUp\n"
+                                               "OnClick Clicked\nOnDblClick DoubleClicked\n",
+                                               spotBlock("CreatePopup false\nOnMouseDown MouseDown\n"
+                                                         "OnMouseMove MouseMove\nOnMouseUp MouseUp\nOnClick Clicked\n")));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    performGesture(form->control<QWidget>(target.constData()), gesture, button, keys, at);
+    QCOMPARE(form->log, log);
+}
+
+// The limits hold for the size stored after them, for a size set later and for the size that
+// AutoSize takes from a picture.
+void tst_TBoardImage::shouldKeepWithinConstraintsFromADescription_data()
+{
+    QTest::addColumn<QByteArray>("properties");
+    QTest::addColumn<QSize>("picture"); // none when empty
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QSize>("later"); // after SetBounds to 300 x 10
+    QTest::newRow("stored width over MaxWidth") << QByteArray("Constraints.MaxWidth 150\nWidth 200\nHeight 100\n")
+                                                << QSize() << QSize(150, 100) << QSize(150, 10);
+    QTest::newRow("stored height under MinHeight") << QByteArray("Constraints.MinHeight 120\nWidth 200\nHeight 100\n")
+                                                   << QSize() << QSize(200, 120) << QSize(300, 120);
+    QTest::newRow("a limit set after the size") << QByteArray("Width 200\nHeight 100\nConstraints.MaxHeight 50\n")
+                                                << QSize() << QSize(200, 50) << QSize(300, 10);
+    QTest::newRow("the picture's size taken within the limits")
+        << QByteArray("Constraints.MaxWidth 250\nConstraints.MinHeight 60\n") << QSize(300, 50) << QSize(250, 60)
+        << QSize(250, 60);
+}
+
+void tst_TBoardImage::shouldKeepWithinConstraintsFromADescription()
+{
+    QFETCH(QByteArray, properties);
+    QFETCH(QSize, picture);
+    QFETCH(QSize, stored);
+    QFETCH(QSize, later);
+    const auto form = loadBoardForm("  object Board TBoardImage\n" + properties + "  end\n");
+    auto *image = form->control<TBoardImage>("Board");
+    if (!picture.isEmpty())
+        image->setPicture(bitmapPicture(solidImage(picture.width(), picture.height(), Qt::gray)));
+    QCOMPARE(image->size(), stored);
+    SetBounds(image, 0, 0, 300, 10);
+    QCOMPARE(image->size(), later);
+}
+
+// A right click shows the image's menu at the pointer, over a circle too, since a circle has
+// none of its own; over an image without a menu nothing shows.
+void tst_TBoardImage::shouldShowItsPopupMenuOnARightClick_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on the image") << QByteArray("Board") << true;
+    QTest::newRow("on a circle over it") << QByteArray("Spot") << true;
+    QTest::newRow("on an image without a menu") << QByteArray("Plain") << false;
+}
+
+void tst_TBoardImage::shouldShowItsPopupMenuOnARightClick()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(bool, shown);
+    const auto form = loadBoardForm(boardBlock("PopupMenu PopupMenu1\n", spotBlock("CreatePopup false\n"))
+                                    + boardBlock({}, {}, "Plain", 120)
+                                    + "  object PopupMenu1 TPopupMenu\n"
+                                      "    object Reset1 TMenuItem\n"
+                                      "      Caption \"&Reset\"\n"
+                                      "    end\n"
+                                      "  end\n");
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QMenu *menu = form->control<TPopupMenu>("PopupMenu1")->items()->subMenu();
+    QVERIFY(menu && !menu->isVisible());
+    auto *control = form->control<QWidget>(target.constData());
+    const QPoint at(10, 12);
+    // Through the window, as the platform delivers a click, so that Qt asks for the context menu
+    // of the control under the pointer.
+    QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, control->mapTo(form.get(), at));
+    // The menu shows at once or not at all.
+    QCOMPARE(menu->isVisible(), shown);
+    if (shown) {
+        QCOMPARE(menu->geometry().topLeft(), control->mapToGlobal(at));
+        menu->close();
+    }
+}
+
+// Besides its own properties the image takes the platform's Align, Anchors, Constraints,
+// Enabled, ParentShowHint, PopupMenu, ShowHint, Visible, OnClick, OnDblClick and the mouse
+// events; no caption, colour or bevel, and only handlers that fit.
+void tst_TBoardImage::shouldTakeWhatItPublishesFromADescription_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QString>("error"); // empty: accepted
+    for (const char *accepted : {"Align alTop", "Anchors [akLeft, akBottom]", "Constraints.MinWidth 50",
+                                 "Constraints.MaxHeight 80", "Enabled false", "ParentShowHint false",
+                                 "PopupMenu PopupMenu1", "ShowHint true", "Visible false", "OnClick Clicked",
+                                 "OnDblClick DoubleClicked", "OnMouseDown MouseDown", "OnMouseMove MouseMove",
+                                 "OnMouseUp MouseUp"})
+        QTest::newRow(accepted) << QByteArray(accepted) << QString();
+    QTest::newRow("caption") << QByteArray("Caption \"Board\"") << "unknown property Caption of TBoardImage";
+    QTest::newRow("colour") << QByteArray("Color clRed") << "unknown property Color of TBoardImage";
+    QTest::newRow("bevel") << QByteArray("BevelOuter bvNone") << "unknown property BevelOuter of TBoardImage";
+    QTest::newRow("popup menu not a menu") << QByteArray("PopupMenu Form1")
+                                           << "PopupMenu must name a TPopupMenu; Form1 is a BoardForm";
+    QTest::newRow("unknown constraint") << QByteArray("Constraints.Width 5") << "unknown property Constraints.Width of TBoardImage";
+    QTest::newRow("mouse handler of another kind")
+        << QByteArray("OnMouseMove MouseDown")
+        << "handler MouseDown does not fit OnMouseMove, which needs (QObject *Sender, Vcl::TShiftState Shift, int X, int Y)";
+}
+
+void tst_TBoardImage::shouldTakeWhatItPublishesFromADescription()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QString, error);
+    QCOMPARE(boardRefusalOf(boardBlock(property + "\n") + "  object PopupMenu1 TPopupMenu\n  end\n"), error);
+}
+
 QTEST_MAIN(tst_TBoardImage)
+#include "moc_BoardFixture.cpp"
+#include "moc_LoggingForm.cpp"
 #include "tst_TBoardImage.moc"

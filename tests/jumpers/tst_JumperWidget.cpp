@@ -127,4 +127,5 @@ void TestJumperWidget::shouldRefuseWhatItDoesNotPublish()
 
 QTEST_MAIN(TestJumperWidget)
 #include "moc_JumperFixture.cpp"
+#include "moc_LoggingForm.cpp"
 #include "tst_JumperWidget.moc"

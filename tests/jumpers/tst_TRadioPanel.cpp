@@ -483,4 +483,5 @@ void TestTRadioPanel::shouldRefuseWhatItDoesNotPublish()
 
 QTEST_MAIN(TestTRadioPanel)
 #include "moc_JumperFixture.cpp"
+#include "moc_LoggingForm.cpp"
 #include "tst_TRadioPanel.moc"
