@@ -524,6 +524,7 @@ void TForm::moveEvent(QMoveEvent *event)
 void TForm::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    qCDebug(lcForms) << this << "hidden" << (event->spontaneous() ? "by the window system" : "");
     // Closed, the window loses its native window and its frame with it; the next showing is
     // framed anew, maybe before its margins are known.
     if (!event->spontaneous())
@@ -629,7 +630,7 @@ void TForm::learnMargins()
     if (shownAtKnown && !placeKept && frame.topLeft() != placeNow)
         move(placeNow);
     qCDebug(lcForms) << this << "frame" << m << "client" << inner << (newFrame ? "new" : "") << (sizeKept ? "size kept" : "")
-                     << (placeKept ? "place kept" : "");
+                     << (placeKept ? "place kept" : "") << (reframing ? "reframed" : "") << (m_reframe ? "until announced" : "");
     m_framed = true;
     m_appliedMargins = m;
     if (sizeKept) {
