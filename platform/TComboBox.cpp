@@ -7,11 +7,32 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 
+namespace {
+
+QAccessibleInterface *createComboAccessible(const QString &, QObject *object)
+{
+    if (auto *combo = qobject_cast<TComboBox *>(object))
+        return new ComboAccessible(combo);
+    return nullptr;
+}
+
+// Makes QAccessible hand out ComboAccessible for every TComboBox. Runs once.
+void installComboAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(createComboAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
+
 TComboBox::TComboBox(Component *owner)
     : QComboBox(nullptr)
     , Component(this)
 {
-    ComboAccessible::install(); // before anything caches Qt's own interface for the box
+    installComboAccessible(); // before anything caches Qt's own interface for the box
     setOwner(owner);
     // The list's selection follows the shown item at once, not only when the list opens, so that
     // assistive technology finds the chosen item selected among the box's items.
