@@ -1,5 +1,6 @@
 #include "TComboBox.h"
 
+#include "AccessibleFactory.h"
 #include "Application.h"
 #include "ComboAccessible.h"
 #include "Fonts.h"
@@ -7,32 +8,12 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 
-namespace {
-
-QAccessibleInterface *createComboAccessible(const QString &, QObject *object)
-{
-    if (auto *combo = qobject_cast<TComboBox *>(object))
-        return new ComboAccessible(combo);
-    return nullptr;
-}
-
-// Makes QAccessible hand out ComboAccessible for every TComboBox. Runs once.
-void installComboAccessible()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(createComboAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-} // namespace
-
 TComboBox::TComboBox(Component *owner)
     : QComboBox(nullptr)
     , Component(this)
 {
-    installComboAccessible(); // before anything caches Qt's own interface for the box
+    // Before anything caches Qt's own interface for the box.
+    InstallAccessibleFactory<TComboBox, ComboAccessible>();
     setOwner(owner);
     // The list's selection follows the shown item at once, not only when the list opens, so that
     // assistive technology finds the chosen item selected among the box's items.

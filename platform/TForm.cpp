@@ -1,5 +1,6 @@
 #include "TForm.h"
 
+#include "AccessibleFactory.h"
 #include "Control.h"
 #include "Cursor.h"
 #include "FormAccessible.h"
@@ -73,34 +74,6 @@ QPointer<TForm> &theMainForm()
     return form;
 }
 
-QAccessibleInterface *createFormAccessible(const QString &, QObject *object)
-{
-    if (auto *form = qobject_cast<TForm *>(object))
-        return new FormAccessible(form);
-    return nullptr;
-}
-
-// Makes QAccessible hand out FormAccessible for every TForm. Runs once.
-void installFormAccessible()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(createFormAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-void frameExtentsChanged(quintptr window)
-{
-    const auto forms = allForms();
-    for (TForm *form : forms) {
-        if (!form->testAttribute(Qt::WA_WState_Created) || form->internalWinId() != window)
-            continue;
-        // Qt reads the new extents when it handles this same event, after the native filter.
-        QMetaObject::invokeMethod(form, &TForm::frameChanged, Qt::QueuedConnection);
-    }
-}
-
 } // namespace
 
 TForm::TForm(Component *owner)
@@ -108,7 +81,8 @@ TForm::TForm(Component *owner)
     , Component(this)
     , m_client(new QWidget(this))
 {
-    installFormAccessible(); // before anything caches a plain interface for the window
+    // Before anything caches a plain interface for the window.
+    InstallAccessibleFactory<TForm, FormAccessible>();
     setOwner(owner);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setAutoFillBackground(true);
@@ -119,6 +93,17 @@ TForm::TForm(Component *owner)
     allForms().append(this);
     updateFlags();
     setOuterSize(320, 240);
+}
+
+void TForm::frameExtentsChanged(quintptr window)
+{
+    const auto forms = allForms();
+    for (TForm *form : forms) {
+        if (!form->testAttribute(Qt::WA_WState_Created) || form->internalWinId() != window)
+            continue;
+        // Qt reads the new extents when it handles this same event, after the native filter.
+        QMetaObject::invokeMethod(form, &TForm::frameChanged, Qt::QueuedConnection);
+    }
 }
 
 TForm::~TForm()

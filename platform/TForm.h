@@ -167,10 +167,6 @@ public:
     // area's left and top, and gives the client area the size of their bounding box.
     void fitToControls();
 
-    // The window manager changed the frame around the window (platform use): sizes, minimums
-    // and places that depend on it are applied again when the window is as they left it.
-    void frameChanged();
-
     // After the description is read: runs OnCreate.
     void loaded() override;
 
@@ -199,6 +195,13 @@ private:
     // How the window's size was last asked for: an outer size depends on the frame, which the
     // window manager makes known only after the window is shown.
     enum class SizeRule { None, Client, Outer };
+
+    // The window manager changed the frame around the window: sizes, minimums and places that
+    // depend on it are applied again when the window is as they left it.
+    void frameChanged();
+    // The frame of the X11 window `window` changed: queues frameChanged on its form, for after
+    // Qt has read the new extents.
+    static void frameExtentsChanged(quintptr window);
 
     void updateFlags();
     void layoutClient();
