@@ -125,8 +125,6 @@ public:
     THelpForm *HelpForm() const { return m_helpForm; }
     TTechForm *TechForm() const { return m_techForm; }
     TPCIForm *PCIForm() const { return m_pciForm; }
-    // The main window the build works on: the owner when it is a form, else the application's.
-    TForm *MainWindow() const;
 
     // The instructions as RTF, with the maker's and the card's names escaped.
     QString InstructionsRtf() const;
@@ -159,6 +157,8 @@ public:
     MessageWindow *TimerWindow() const { return m_timerWindow.get(); }
 
 private:
+    // The main window the build works on: the owner when it is a form, else the application's.
+    TForm *MainWindow() const;
     // The technical-support text: two paragraphs with an empty line between.
     QString SupportText() const;
 
