@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Events.h"
+#include "MessageBoxes.h"
 
 #include <QList>
 #include <QObject>
@@ -13,20 +14,6 @@
 #include <functional>
 
 #include "TForm.h"
-
-// Styles and results of message boxes, with the numbers the callers store.
-namespace MessageBoxStyle {
-enum : unsigned {
-    Ok = 0x0, OkCancel = 0x1, RetryCancel = 0x5, YesNo = 0x4,
-    IconStop = 0x10, IconQuestion = 0x20, IconExclamation = 0x30, IconInformation = 0x40,
-    DefButton2 = 0x100, SetForeground = 0x10000, TopMost = 0x40000,
-};
-}
-namespace MessageBoxResult {
-enum : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
-}
-
-using MessageBoxFunction = std::function<int(const QString &text, const QString &caption, unsigned style)>;
 
 class Application : public QObject
 {
@@ -44,7 +31,7 @@ public:
 
     // The main form: the form whose close ends the program, and whose first paint
     // allows the first idle event.
-    TForm *mainForm() const { return m_mainForm; }
+    TForm *mainForm() const { return TForm::mainForm(); }
     void setMainForm(TForm *form);
 
     // Shows the main form (maximized when it asks for it) and runs the event loop until
@@ -63,24 +50,14 @@ public:
     // The primary screen's size in pixels.
     QSize screenSize() const;
     // All forms of the application, shown or hidden, in the order they were made.
-    QList<TForm *> forms() const;
+    QList<TForm *> forms() const { return TForm::forms(); }
 
     // Runs f; an exception escaping it is shown in the error box instead of passing on.
     template<class F>
     void guarded(F &&f)
     {
-        try {
-            f();
-        } catch (const std::exception &e) {
-            showException(e);
-        } catch (...) {
-            showException(tr("An unknown error occurred."));
-        }
+        Guarded(std::forward<F>(f));
     }
-
-    // Used by TForm: a form was made or freed.
-    void registerForm(TForm *form);
-    void unregisterForm(TForm *form);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,12 +67,8 @@ private:
     explicit Application(QObject *parent);
     void watchIdle();
     void postSentinel();
-    static int defaultMessageBox(const QString &text, const QString &caption, unsigned style);
 
     IdleEvent m_onIdle;
-    QPointer<TForm> m_mainForm;
-    QList<TForm *> m_forms;
-    MessageBoxFunction m_messageBox;
     bool m_firstPaintSeen = false;
     bool m_filtering = false;
     bool m_sentinelPosted = false;
@@ -103,10 +76,3 @@ private:
     quint64 m_eventsSincePost = 0;
     bool m_inIdle = false;
 };
-
-// Runs f guarded by the application object: exceptions go to its error box.
-template<class F>
-void Guarded(F &&f)
-{
-    Application::instance()->guarded(std::forward<F>(f));
-}

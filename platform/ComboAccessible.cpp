@@ -1,33 +1,13 @@
 #include "ComboAccessible.h"
 
-#include "TComboBox.h"
 #include "TLabel.h"
 
 #include <QAbstractItemView>
-
-namespace {
-
-QAccessibleInterface *createComboAccessible(const QString &, QObject *object)
-{
-    if (auto *combo = qobject_cast<TComboBox *>(object))
-        return new ComboAccessible(combo);
-    return nullptr;
-}
-
-} // namespace
+#include <QComboBox>
 
 ComboAccessible::ComboAccessible(QComboBox *combo)
     : QAccessibleWidget(combo, QAccessible::ComboBox)
 {
-}
-
-void ComboAccessible::install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(createComboAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
 }
 
 QComboBox *ComboAccessible::combo() const

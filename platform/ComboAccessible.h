@@ -5,8 +5,8 @@
 // more are equally near (a row of labels that each name one position of a jumper drawing) or
 // there is none, the caption of the box's window names it instead. Qt's own combo box names
 // itself by its value on Linux, so a screen reader would hear "Pull Up" for the question and
-// the answer alike. Every TComboBox gets this interface; the first one made installs the
-// factory.
+// the answer alike. Every TComboBox gets this interface: the first one made installs the
+// factory that hands it out.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -18,9 +18,6 @@ class ComboAccessible : public QAccessibleWidget
 {
 public:
     explicit ComboAccessible(QComboBox *combo);
-
-    // Makes QAccessible hand out this interface for every TComboBox. Runs once.
-    static void install();
 
     // The label that names the box, as above; none when the caption names it.
     static TLabel *nameLabel(const QWidget *combo);

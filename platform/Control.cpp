@@ -1,7 +1,7 @@
 #include "Control.h"
 
+#include "OuterBox.h"
 #include "ResizeEvents.h"
-#include "TForm.h"
 
 #include <QEvent>
 #include <QHash>
@@ -130,9 +130,9 @@ private:
     bool m_applying = false;
 };
 
-TForm *asForm(const QWidget *control)
+OuterBox *asForm(const QWidget *control)
 {
-    return qobject_cast<TForm *>(const_cast<QWidget *>(control));
+    return dynamic_cast<OuterBox *>(const_cast<QWidget *>(control));
 }
 
 void recorded(QWidget *control)
@@ -155,22 +155,22 @@ int Top(const QWidget *control)
 
 int Width(const QWidget *control)
 {
-    if (TForm *form = asForm(control))
+    if (OuterBox *form = asForm(control))
         return form->outerWidth();
     return control->width();
 }
 
 int Height(const QWidget *control)
 {
-    if (TForm *form = asForm(control))
+    if (OuterBox *form = asForm(control))
         return form->outerHeight();
     return control->height();
 }
 
 void SetBounds(QWidget *control, int left, int top, int width, int height)
 {
-    if (TForm *form = asForm(control)) {
-        form->move(left, top);
+    if (OuterBox *form = asForm(control)) {
+        control->move(left, top);
         form->setOuterSize(width, height);
         return;
     }
@@ -230,7 +230,7 @@ void Realign(QWidget *parent)
 
 QWidget *ClientOf(QWidget *control)
 {
-    if (TForm *form = asForm(control))
+    if (OuterBox *form = asForm(control))
         return form->client();
     return control;
 }

@@ -1,45 +1,23 @@
 #include "FormAccessible.h"
 
-#include "TForm.h"
+#include "Component.h"
 
-namespace {
+#include <QWidget>
 
-QAccessibleInterface *createFormAccessible(const QString &, QObject *object)
-{
-    if (auto *form = qobject_cast<TForm *>(object))
-        return new FormAccessible(form);
-    return nullptr;
-}
-
-} // namespace
-
-FormAccessible::FormAccessible(TForm *form)
+FormAccessible::FormAccessible(QWidget *form)
     : QAccessibleWidget(form, QAccessible::Window)
 {
 }
 
-void FormAccessible::install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(createFormAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-TForm *FormAccessible::form() const
-{
-    return static_cast<TForm *>(widget());
-}
-
 QAccessible::Role FormAccessible::role() const
 {
-    return form()->owner() ? QAccessible::Dialog : QAccessible::Window;
+    const auto *component = dynamic_cast<const Component *>(widget());
+    return component && component->owner() ? QAccessible::Dialog : QAccessible::Window;
 }
 
 QString FormAccessible::text(QAccessible::Text t) const
 {
-    if (t == QAccessible::Name && form()->accessibleName().isEmpty())
-        return form()->caption();
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+        return widget()->windowTitle();
     return QAccessibleWidget::text(t);
 }

@@ -1,18 +1,13 @@
 #include "FrameExtentsWatcher.h"
 
-#include "Application.h"
-#include "TForm.h"
-
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMetaObject>
-#include <QPointer>
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 
-void FrameExtentsWatcher::installOnce()
+void FrameExtentsWatcher::installOnce(FrameChanged frameChanged)
 {
     static bool installed = false;
     if (installed || QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -29,6 +24,7 @@ void FrameExtentsWatcher::installOnce()
         return;
     auto *watcher = new FrameExtentsWatcher; // lives as long as the process, like the filter list
     watcher->m_frameExtents = reply->atom;
+    watcher->m_frameChanged = std::move(frameChanged);
     std::free(reply);
     qApp->installNativeEventFilter(watcher);
 }
@@ -43,12 +39,7 @@ bool FrameExtentsWatcher::nativeEventFilter(const QByteArray &eventType, void *m
     const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
     if (property->atom != m_frameExtents)
         return false;
-    const auto forms = Application::instance()->forms();
-    for (TForm *form : forms) {
-        if (!form->testAttribute(Qt::WA_WState_Created) || form->internalWinId() != property->window)
-            continue;
-        // Qt reads the new extents when it handles this same event, after this filter.
-        QMetaObject::invokeMethod(form, &TForm::frameChanged, Qt::QueuedConnection);
-    }
+    if (m_frameChanged)
+        m_frameChanged(property->window);
     return false;
 }

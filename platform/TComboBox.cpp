@@ -1,5 +1,6 @@
 #include "TComboBox.h"
 
+#include "AccessibleFactory.h"
 #include "Application.h"
 #include "ComboAccessible.h"
 #include "Fonts.h"
@@ -11,7 +12,8 @@ TComboBox::TComboBox(Component *owner)
     : QComboBox(nullptr)
     , Component(this)
 {
-    ComboAccessible::install(); // before anything caches Qt's own interface for the box
+    // Before anything caches Qt's own interface for the box.
+    InstallAccessibleFactory<TComboBox, ComboAccessible>();
     setOwner(owner);
     // The list's selection follows the shown item at once, not only when the list opens, so that
     // assistive technology finds the chosen item selected among the box's items.

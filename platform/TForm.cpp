@@ -1,10 +1,12 @@
 #include "TForm.h"
 
-#include "Application.h"
+#include "AccessibleFactory.h"
 #include "Control.h"
 #include "Cursor.h"
 #include "FormAccessible.h"
 #include "Fonts.h"
+#include "FrameExtentsWatcher.h"
+#include "MessageBoxes.h"
 #include "TMainMenu.h"
 #include "X11Window.h"
 
@@ -16,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QMenuBar>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -57,26 +60,77 @@ QHash<int, QMargins> &knownMargins()
 }
 }
 
+namespace {
+
+QList<TForm *> &allForms()
+{
+    static QList<TForm *> forms;
+    return forms;
+}
+
+QPointer<TForm> &theMainForm()
+{
+    static QPointer<TForm> form;
+    return form;
+}
+
+} // namespace
+
 TForm::TForm(Component *owner)
     : QWidget(nullptr)
     , Component(this)
     , m_client(new QWidget(this))
 {
-    FormAccessible::install(); // before anything caches a plain interface for the window
+    // Before anything caches a plain interface for the window.
+    InstallAccessibleFactory<TForm, FormAccessible>();
     setOwner(owner);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setAutoFillBackground(true);
     setColor(clBtnFace);
     // The platform's window font, for windows that name none (a description may set another).
     setFont(DefaultWindowFont());
-    Application::instance()->registerForm(this);
+    FrameExtentsWatcher::installOnce(frameExtentsChanged);
+    allForms().append(this);
     updateFlags();
     setOuterSize(320, 240);
 }
 
+void TForm::frameExtentsChanged(quintptr window)
+{
+    const auto forms = allForms();
+    for (TForm *form : forms) {
+        if (!form->testAttribute(Qt::WA_WState_Created) || form->internalWinId() != window)
+            continue;
+        // Qt reads the new extents when it handles this same event, after the native filter.
+        QMetaObject::invokeMethod(form, &TForm::frameChanged, Qt::QueuedConnection);
+    }
+}
+
 TForm::~TForm()
 {
-    Application::instance()->unregisterForm(this);
+    allForms().removeOne(this);
+}
+
+QList<TForm *> TForm::forms()
+{
+    return allForms();
+}
+
+TForm *TForm::mainForm()
+{
+    return theMainForm();
+}
+
+void TForm::setMainForm(TForm *form)
+{
+    theMainForm() = form;
+}
+
+QSize TForm::screenSize()
+{
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->geometry().size();
+    return QSize(800, 600);
 }
 
 int TForm::left() const { return frameGeometry().x(); }
@@ -210,7 +264,7 @@ void TForm::applyPlacement()
         return;
     QPoint at = m_placeAsked;
     if (m_position == Vcl::poMainFormCenter || m_position == Vcl::poOwnerFormCenter) {
-        QWidget *centreOn = Application::instance()->mainForm();
+        QWidget *centreOn = mainForm();
         if (m_position == Vcl::poOwnerFormCenter && owner())
             if (auto *ownerForm = qobject_cast<TForm *>(owner()->object()))
                 centreOn = ownerForm;
@@ -219,12 +273,12 @@ void TForm::applyPlacement()
         const QRect frame = announcedFrame(centreOn, centreOn->frameGeometry());
         at = QPoint(frame.x() + (frame.width() - outerWidth()) / 2, frame.y() + (frame.height() - outerHeight()) / 2);
     } else if (m_position == Vcl::poScreenCenter || m_position == Vcl::poDesktopCenter) {
-        const QSize screen = Application::instance()->screenSize();
+        const QSize screen = screenSize();
         at = QPoint((screen.width() - outerWidth()) / 2, (screen.height() - outerHeight()) / 2);
     }
     if (m_keepOnScreen) {
         // Checked once: a window wider than the screen ends left of it.
-        const QSize screen = Application::instance()->screenSize();
+        const QSize screen = screenSize();
         if (at.x() < 0)
             at.setX(0);
         else if (at.x() + outerWidth() > screen.width())
@@ -261,7 +315,7 @@ void TForm::keepClear()
         remember(m_placesGiven, frameGeometry().topLeft()); // the window manager's place stands
         return;
     }
-    const QSize screen = Application::instance()->screenSize();
+    const QSize screen = screenSize();
     int top = covered.bottom() + 1;
     if (top + outerHeight() > screen.height())
         top = qMax(0, screen.height() - outerHeight());
@@ -458,7 +512,7 @@ void TForm::belongToMainForm()
 {
     // Without a transient parent each window would get a taskbar entry of its own and stay on
     // screen when the main window is minimised; the design has the main window own them.
-    TForm *mainForm = Application::instance()->mainForm();
+    TForm *mainForm = TForm::mainForm();
     if (!mainForm || mainForm == this || !mainForm->windowHandle())
         return;
     if (!windowHandle())
@@ -570,7 +624,7 @@ void TForm::minimised() {}
 
 bool TForm::minimisedWithMainForm() const
 {
-    const TForm *mainForm = Application::instance()->mainForm();
+    const TForm *mainForm = TForm::mainForm();
     if (!mainForm || mainForm == this)
         return false;
     if (mainForm->isMinimized())
@@ -595,7 +649,7 @@ void TForm::learnMargins()
     const QRect frame = frameGeometry();
     const QRect inner = geometry();
     // A window on its way to maximized fills the screen before Qt hears that it is maximized.
-    if (frame == inner || frame.size() == Application::instance()->screenSize())
+    if (frame == inner || frame.size() == screenSize())
         return;
     const QMargins m = marginsBetween(frame, inner);
     // A frame that does not enclose the window is Qt's guess while an X window manager takes a

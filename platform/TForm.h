@@ -6,6 +6,7 @@
 
 #include "Component.h"
 #include "Events.h"
+#include "OuterBox.h"
 #include "Types.h"
 
 #include <QMargins>
@@ -15,7 +16,7 @@
 #include <QMenuBar>
 class TMainMenu;
 
-class TForm : public QWidget, public Component
+class TForm : public QWidget, public Component, public OuterBox
 {
     Q_OBJECT
     Q_MOC_INCLUDE("TMainMenu.h")
@@ -48,8 +49,19 @@ public:
     explicit TForm(Component *owner = nullptr);
     ~TForm() override;
 
+    // All forms of the program, shown or hidden, in the order they were made.
+    static QList<TForm *> forms();
+    // The main form: the one poMainFormCenter centres on, the one the other windows belong to
+    // and are minimised with. Default none; cleared when it is freed. Callers set it through
+    // Application::setMainForm, which also follows its first paint.
+    static TForm *mainForm();
+    static void setMainForm(TForm *form);
+    // The primary screen's size in pixels, which windows are placed and kept within
+    // (800 x 600 without a screen).
+    static QSize screenSize();
+
     // The widget that holds the form's controls.
-    QWidget *client() const { return m_client; }
+    QWidget *client() const override { return m_client; }
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString &caption) { setWindowTitle(caption); }
@@ -57,11 +69,11 @@ public:
     int top() const;
     void setLeft(int left);
     void setTop(int top);
-    int outerWidth() const;
-    int outerHeight() const;
+    int outerWidth() const override;
+    int outerHeight() const override;
     void setOuterWidth(int width) { setOuterSize(width, outerHeight()); }
     void setOuterHeight(int height) { setOuterSize(outerWidth(), height); }
-    void setOuterSize(int width, int height);
+    void setOuterSize(int width, int height) override;
     int clientWidth() const;
     int clientHeight() const;
     void setClientWidth(int width) { setClientSize(width, clientHeight()); }
@@ -155,10 +167,6 @@ public:
     // area's left and top, and gives the client area the size of their bounding box.
     void fitToControls();
 
-    // The window manager changed the frame around the window (platform use): sizes, minimums
-    // and places that depend on it are applied again when the window is as they left it.
-    void frameChanged();
-
     // After the description is read: runs OnCreate.
     void loaded() override;
 
@@ -187,6 +195,13 @@ private:
     // How the window's size was last asked for: an outer size depends on the frame, which the
     // window manager makes known only after the window is shown.
     enum class SizeRule { None, Client, Outer };
+
+    // The window manager changed the frame around the window: sizes, minimums and places that
+    // depend on it are applied again when the window is as they left it.
+    void frameChanged();
+    // The frame of the X11 window `window` changed: queues frameChanged on its form, for after
+    // Qt has read the new extents.
+    static void frameExtentsChanged(quintptr window);
 
     void updateFlags();
     void layoutClient();

@@ -34,11 +34,14 @@ public:
     // below 1, each side rounded halves to even; the controls follow by their anchors.
     void scaleForScreen(const QSize &screen);
 
-    // Hides the window and sends StartTourMessage, synchronously, to the first control on the
-    // owner's client area that is or derives from TBoardImage; nothing more when there is none.
-    Q_INVOKABLE void StartButtonClick(QObject *sender);
+    // The Start button hides the window and sends StartTourMessage, synchronously, to the first
+    // control on the owner's client area that is or derives from TBoardImage; nothing more when
+    // there is none.
 
 private:
+    // The Start button's handler, as above.
+    void StartButtonClick(QObject *sender);
+
     TLabel *m_helpLabel;
     TRichEdit *m_helpRich;
     TButton *m_startButton;

@@ -86,7 +86,8 @@ public:
     bool bSeries() const { return m_bSeries; }
     void setBSeries(bool value) { m_bSeries = value; }
 
-    // Raised at each calibration tick. Assigning it runs UpdateTimer (which may raise).
+    // Raised at each calibration tick. Assigning it starts a running timer anew, which may
+    // raise as StartCalib does.
     NotifyEvent onBeginCalib() const { return m_onBeginCalib; }
     void setOnBeginCalib(NotifyEvent handler);
     // The text for one board; unassigned: no cards window, no menu item, no driver call.
@@ -124,11 +125,40 @@ public:
     THelpForm *HelpForm() const { return m_helpForm; }
     TTechForm *TechForm() const { return m_techForm; }
     TPCIForm *PCIForm() const { return m_pciForm; }
-    // The main window the build works on: the owner when it is a form, else the application's.
-    TForm *MainWindow() const;
 
     // The instructions as RTF, with the maker's and the card's names escaped.
     QString InstructionsRtf() const;
+
+    // The Close buttons of the windows built hide the window that holds them; the DisplayPCI
+    // item shows the cards window again, as listed at the build.
+
+    // The next tick shows the instructions window.
+    bool HelpPending() const { return m_helpPending; }
+
+    // The calibration cycle. While it runs, each 100 ms tick (after a pending instructions
+    // window) raises OnBeginCalib, hides every popup's TickHidden control and writes
+    // "Channel <n>", a tab and OnGetCalibString's text into item n of every popup's channel
+    // list for n below Channels, growing a list too short with empty items. Without
+    // OnGetCalibString the tick stops calibration with an error box. When no channel cleared
+    // the flag, calibration stops and a box offers Retry, which starts it again.
+
+    // Takes a calibration popup into the cycle, after those registered before.
+    void AddCalibPopup(TComboBox *channelBox, TButton *startStopButton, QWidget *tickHidden);
+    QList<TCalibPopup> CalibPopups() const { return m_calibPopups; }
+    // Starts calibration: the popups' buttons (when ChangeButtons) read "Stop" and stop it,
+    // then the timer runs. Raises EOutOfResources "Not enough timers available" when the
+    // platform refuses the timer.
+    void StartCalib();
+    // Gives the popups' Start/Stop buttons back caption "Start" and OnStartButtonClick (when
+    // ChangeButtons), then stops calibrating.
+    void StopCalib();
+
+    // The hidden window that receives timer 1.
+    MessageWindow *TimerWindow() const { return m_timerWindow.get(); }
+
+private:
+    // The main window the build works on: the owner when it is a form, else the application's.
+    TForm *MainWindow() const;
     // The technical-support text: two paragraphs with an empty line between.
     QString SupportText() const;
 
@@ -137,10 +167,6 @@ public:
     // Shows the cards window again, as listed at the build (the DisplayPCI item's handler).
     Q_INVOKABLE void DisplayPCIClick(QObject *sender);
 
-    // The next tick shows the instructions window.
-    bool HelpPending() const { return m_helpPending; }
-    // The calibration cycle runs.
-    bool Calibrating() const { return m_calibrating; }
     // Stores value and runs UpdateTimer when it differs.
     void SetCalibrating(bool value);
     // Stops timer 1 and, while help is pending or calibration runs, starts it anew at 100 ms.
@@ -148,24 +174,10 @@ public:
     void UpdateTimer();
     // One timer tick: shows pending help, or runs one calibration round with its message boxes.
     void CalibTick();
-    // Gives the popups' Start/Stop buttons back caption "Start" and OnStartButtonClick (when
-    // ChangeButtons), then stops calibrating.
-    void StopCalib();
     // Writes "Channel <n>", a tab and text into item n of every popup's channel list; a list
     // too short for n grows with empty items up to it.
     void ShowChannel(quint8 channel, const QString &text);
 
-    // Takes a calibration popup into the cycle, after those registered before.
-    void AddCalibPopup(TComboBox *channelBox, TButton *startStopButton, QWidget *tickHidden);
-    QList<TCalibPopup> CalibPopups() const { return m_calibPopups; }
-    // Starts calibration: the popups' buttons (when ChangeButtons) read "Stop" and stop it,
-    // then SetCalibrating(true).
-    void StartCalib();
-
-    // The hidden window that receives timer 1.
-    MessageWindow *TimerWindow() const { return m_timerWindow.get(); }
-
-private:
     void makeHeaderLabel(TForm *mainWindow);
     void makeHelpForm(TForm *mainWindow);
     void makeTechForm(TForm *mainWindow);

@@ -28,6 +28,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
+#include <QTimerEvent>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -148,6 +149,23 @@ protected:
 bool timerRuns(TSetupSupporter *supporter)
 {
     return !QAbstractEventDispatcher::instance()->registeredTimers(supporter->TimerWindow()).isEmpty();
+}
+
+// Calibration runs: the timer runs and no instructions window waits for its tick.
+bool calibrating(TSetupSupporter *supporter)
+{
+    return timerRuns(supporter) && !supporter->HelpPending();
+}
+
+// Delivers one tick of the running timer now, as the event loop would; false when no timer runs.
+bool tick(TSetupSupporter *supporter)
+{
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(supporter->TimerWindow());
+    if (timers.isEmpty())
+        return false;
+    QTimerEvent event(timers.first().timerId);
+    QCoreApplication::sendEvent(supporter->TimerWindow(), &event);
+    return true;
 }
 
 // The format of the first character of text's first occurrence.
@@ -292,7 +310,7 @@ void TestTSetupSupporter::shouldStartWithThePublishedInitialValues()
     QVERIFY(!supporter.property("OnGetCardString").value<PCIEvent>());
     QVERIFY(!supporter.property("OnGetCalibString").value<CalibEvent>());
     QVERIFY(!supporter.HelpPending());
-    QVERIFY(!supporter.Calibrating());
+    QVERIFY(!calibrating(&supporter));
     QVERIFY(!timerRuns(&supporter));
     QVERIFY(supporter.CalibPopups().isEmpty());
 }
@@ -565,7 +583,7 @@ void TestTSetupSupporter::shouldShowTheInstructionsAgainWithTheSameText()
     Fixture f;
     f.howTo->setOnClick([&f](QObject *) { f.supporter->HelpForm()->showForm(); });
     f.supporter->BuildWindows();
-    f.supporter->CalibTick(); // the first tick shows it
+    QVERIFY(tick(f.supporter)); // the first tick shows it
     THelpForm *help = f.supporter->HelpForm();
     QVERIFY(help->isVisible());
     const QString text = help->HelpRich()->toPlainText();
@@ -854,14 +872,14 @@ void TestTSetupSupporter::shouldShowHelpFirstThenCalibrateWhenBothArePending()
     f.supporter->BuildWindows(); // no tick can come in between
     QVERIFY(f.supporter->HelpPending());
 
-    f.supporter->CalibTick();
+    QVERIFY(tick(f.supporter));
 
     QVERIFY(f.supporter->HelpForm()->isVisible());
     QCOMPARE(begun, 0);
     QVERIFY(!f.supporter->HelpPending());
     QVERIFY(timerRuns(f.supporter));
     QTRY_VERIFY(begun >= 2); // calibration ticks follow
-    QVERIFY(f.supporter->Calibrating());
+    QVERIFY(calibrating(f.supporter));
     QVERIFY(boxes.isEmpty());
 }
 
@@ -889,10 +907,10 @@ void TestTSetupSupporter::shouldWriteEveryChannelIntoEveryPopup()
     });
     supporter.StartCalib();
 
-    supporter.CalibTick();
+    QVERIFY(tick(&supporter));
 
     QVERIFY(boxes.isEmpty());
-    QVERIFY(supporter.Calibrating());
+    QVERIFY(calibrating(&supporter));
     QVERIFY(timerRuns(&supporter));
     QStringList expected;
     for (int c = 0; c < 8; ++c)
@@ -919,10 +937,15 @@ void TestTSetupSupporter::shouldGrowAChannelListShorterThanTheChannels()
         bad = false;
         return QStringLiteral("ok");
     });
-    supporter.SetCalibrating(true);
-    supporter.CalibTick();
+    supporter.StartCalib();
+    QVERIFY(tick(&supporter));
     QCOMPARE(box.items(), (QStringList{"Channel 0\tok", "Channel 1\tok", "Channel 2\tok", "Channel 3\tok"}));
-    supporter.ShowChannel(6, QStringLiteral("late"));
+    supporter.setChannels(7);
+    supporter.setOnGetCalibString([](QObject *, quint8 channel, bool &bad) {
+        bad = false;
+        return channel == 6 ? QStringLiteral("late") : QStringLiteral("ok");
+    });
+    QVERIFY(tick(&supporter));
     QCOMPARE(box.count(), 7);
     QCOMPARE(box.itemText(6), QStringLiteral("Channel 6\tlate"));
 }
@@ -939,9 +962,9 @@ void TestTSetupSupporter::shouldPassOverFreedPopupControls()
     delete hidden;
     supporter.setOnGetCalibString([](QObject *, quint8, bool &) { return QStringLiteral("bad"); });
     supporter.StartCalib();
-    supporter.CalibTick(); // all bad: the box, then StopCalib over the freed button
+    QVERIFY(tick(&supporter)); // all bad: the box, then StopCalib over the freed button
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(!supporter.Calibrating());
+    QVERIFY(!calibrating(&supporter));
 }
 
 void TestTSetupSupporter::shouldAskAfterATickWithoutAGoodChannel_data()
@@ -981,13 +1004,13 @@ void TestTSetupSupporter::shouldAskAfterATickWithoutAGoodChannel()
     });
     Application::instance()->setMessageBoxFunction([&](const QString &text, const QString &caption, unsigned style) {
         boxes.append({text, caption, style});
-        timerOffAtBox = !timerRuns(&supporter) && !supporter.Calibrating();
+        timerOffAtBox = !timerRuns(&supporter);
         return answer;
     });
     supporter.StartCalib();
     QCOMPARE(button.text(), changeButtons ? QStringLiteral("Stop") : QString());
 
-    supporter.CalibTick();
+    QVERIFY(tick(&supporter));
 
     QCOMPARE(reads, channels);
     QCOMPARE(boxes.size(), 1);
@@ -997,7 +1020,7 @@ void TestTSetupSupporter::shouldAskAfterATickWithoutAGoodChannel()
     QCOMPARE(boxes[0].style, FailureStyle);
     QVERIFY(timerOffAtBox);
     const bool retry = answer == MessageBoxResult::Retry;
-    QCOMPARE(supporter.Calibrating(), retry);
+    QCOMPARE(calibrating(&supporter), retry);
     QCOMPARE(timerRuns(&supporter), retry);
     if (retry) {
         QCOMPARE(button.text(), QStringLiteral("Stop"));
@@ -1025,14 +1048,14 @@ void TestTSetupSupporter::shouldStopWithAnErrorWithoutOnGetCalibString()
     supporter.setOnBeginCalib([&](QObject *) { ++begun; });
     supporter.StartCalib();
 
-    supporter.CalibTick();
+    QVERIFY(tick(&supporter));
 
     QCOMPARE(begun, 1);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("Error: calibration begun, but OnGetCalibString isn't assigned."));
     QCOMPARE(boxes[0].caption, QStringLiteral("OnGetCalibString Not Assigned"));
     QCOMPARE(boxes[0].style, NotAssignedStyle);
-    QVERIFY(!supporter.Calibrating());
+    QVERIFY(!calibrating(&supporter));
     QVERIFY(!timerRuns(&supporter));
     QCOMPARE(button.text(), QStringLiteral("Start"));
     QVERIFY(!hidden.isHidden()); // the tick ended before hiding anything
@@ -1048,7 +1071,7 @@ void TestTSetupSupporter::shouldStopFromTheStopButton()
     supporter.StartCalib();
     QVERIFY(timerRuns(&supporter));
     button.click();
-    QVERIFY(!supporter.Calibrating());
+    QVERIFY(!calibrating(&supporter));
     QVERIFY(!timerRuns(&supporter));
     QCOMPARE(button.text(), QStringLiteral("Start"));
 }
@@ -1058,13 +1081,13 @@ void TestTSetupSupporter::shouldRunTheTimerOnlyWhileThereIsWork()
     TSetupSupporter supporter;
     supporter.setOnBeginCalib([](QObject *) {});
     QVERIFY(!timerRuns(&supporter)); // assigned while idle
-    supporter.SetCalibrating(true);
+    supporter.StartCalib();
     QVERIFY(timerRuns(&supporter));
     supporter.setOnBeginCalib({}); // assigned while calibrating: started anew
     const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(supporter.TimerWindow());
     QCOMPARE(timers.size(), 1);
     QCOMPARE(timers.first().interval, 100);
-    supporter.SetCalibrating(false);
+    supporter.StopCalib();
     QVERIFY(!timerRuns(&supporter));
 }
 
@@ -1083,7 +1106,7 @@ void TestTSetupSupporter::shouldShowAnExceptionOfATickAndTickOn()
     QTRY_VERIFY(reads >= 3);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes[0].text, QStringLiteral("channel read failed"));
-    QVERIFY(supporter.Calibrating());
+    QVERIFY(calibrating(&supporter));
     QVERIFY(timerRuns(&supporter));
 }
 
