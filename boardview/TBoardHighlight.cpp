@@ -641,6 +641,8 @@ void TBoardHighlight::SetMenuChecked(bool value)
 void TBoardHighlight::MenuItemClick(QObject *sender)
 {
     auto *item = qobject_cast<TMenuItem *>(sender);
+    qCDebug(lcHover) << objectName() << "menu item" << (item ? item->objectName() : QString()) << "chosen, checked"
+                     << (item && item->checked());
     if (item && isClass(item, "TMenuItem") && item->checked()) {
         if (m_popup) {
             m_popup->close();
