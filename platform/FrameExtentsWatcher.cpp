@@ -7,26 +7,26 @@
 
 #include <cstdlib>
 
-void FrameExtentsWatcher::installOnce(FrameChanged frameChanged)
+FrameExtentsWatcher *FrameExtentsWatcher::installOnce()
 {
     static bool installed = false;
     if (installed || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
+        return nullptr;
     auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
-        return;
+        return nullptr;
     installed = true;
     xcb_connection_t *connection = x11->connection();
     static const char name[] = "_NET_FRAME_EXTENTS";
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, sizeof name - 1, name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     if (!reply)
-        return;
+        return nullptr;
     auto *watcher = new FrameExtentsWatcher; // lives as long as the process, like the filter list
     watcher->m_frameExtents = reply->atom;
-    watcher->m_frameChanged = std::move(frameChanged);
     std::free(reply);
     qApp->installNativeEventFilter(watcher);
+    return watcher;
 }
 
 bool FrameExtentsWatcher::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -39,7 +39,6 @@ bool FrameExtentsWatcher::nativeEventFilter(const QByteArray &eventType, void *m
     const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
     if (property->atom != m_frameExtents)
         return false;
-    if (m_frameChanged)
-        m_frameChanged(property->window);
+    Q_EMIT frameChanged(property->window);
     return false;
 }

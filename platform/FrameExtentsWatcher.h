@@ -3,30 +3,29 @@
 // window is mapped and positioned, and Qt then sends the window no event; a form that sized or
 // placed itself with a guessed frame needs to hear it to apply its rules again.
 // Installed once, by the first form made, on the xcb platform; elsewhere it does nothing. It
-// knows windows only by their X11 id: whoever installs it says what a changed frame means.
+// knows windows only by their X11 id: whoever connects to it says what a changed frame means.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
-#include <QtGlobal>
+#include <QObject>
 
-#include <functional>
-
-class FrameExtentsWatcher : public QAbstractNativeEventFilter
+class FrameExtentsWatcher : public QObject, public QAbstractNativeEventFilter
 {
+    Q_OBJECT
 public:
-    // Called with the X11 id of a window whose frame the window manager changed, from the
-    // native event filter: before Qt itself handles the event and reads the new extents.
-    using FrameChanged = std::function<void(quintptr window)>;
-
-    // Installs the watcher on the running application when it draws through xcb, to call
-    // frameChanged. Later calls change nothing, whatever they pass.
-    static void installOnce(FrameChanged frameChanged);
+    // Installs the watcher on the running application when it draws through xcb and returns
+    // it; null when it was installed before or the platform is not xcb.
+    static FrameExtentsWatcher *installOnce();
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+Q_SIGNALS:
+    // The window manager changed the frame of the X11 window `window`. Emitted from the native
+    // event filter: before Qt itself handles the event and reads the new extents.
+    void frameChanged(quintptr window);
 
 private:
     FrameExtentsWatcher() = default;
 
     quint32 m_frameExtents = 0; // the atom _NET_FRAME_EXTENTS
-    FrameChanged m_frameChanged;
 };

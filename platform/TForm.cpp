@@ -89,7 +89,8 @@ TForm::TForm(Component *owner)
     setColor(clBtnFace);
     // The platform's window font, for windows that name none (a description may set another).
     setFont(DefaultWindowFont());
-    FrameExtentsWatcher::installOnce(frameExtentsChanged);
+    if (FrameExtentsWatcher *watcher = FrameExtentsWatcher::installOnce())
+        QObject::connect(watcher, &FrameExtentsWatcher::frameChanged, qApp, &TForm::frameExtentsChanged);
     allForms().append(this);
     updateFlags();
     setOuterSize(320, 240);
@@ -639,6 +640,10 @@ void TForm::frameChanged()
     // is looked at then too.
     if (isVisible() && (windowFlags() & Qt::WindowStaysOnTopHint))
         X11Window::KeepAbove(this);
+    QMargins announced;
+    const bool known = X11Window::FrameExtents(this, &announced);
+    qCDebug(lcForms) << this << "frame announced" << (known ? announced : QMargins()) << "Qt has" << frameGeometry() << geometry()
+                     << (m_reframe ? "being framed anew" : "");
     learnMargins();
 }
 
