@@ -644,6 +644,13 @@ void TForm::frameChanged()
     const bool known = X11Window::FrameExtents(this, &announced);
     qCDebug(lcForms) << this << "frame announced" << (known ? announced : QMargins()) << "Qt has" << frameGeometry() << geometry()
                      << (m_reframe ? "being framed anew" : "");
+    // Qt may learn the frame only later, with no event to the window. A window shown again in
+    // the frame it was placed with is framed now: a move the user makes meanwhile must not be
+    // taken for Qt's report of a window still being framed, and put back.
+    if (m_reframe && known && announced == m_appliedMargins && frameGeometry() == geometry() && isVisible()) {
+        m_reframe = false;
+        return;
+    }
     learnMargins();
 }
 

@@ -1155,6 +1155,9 @@ private:
             const bool leftBehind = windowAt(m_at) == popupWin(g) && !to.contains(m_at);
             m_x->requestMove(popupOf(g)->winId(), to.topLeft());
             m_model.rect[g] = to;
+            // Whether the pointer is still on the popup's border is asked of the X server: only
+            // once the window manager has moved the frame (a busy one takes a while).
+            (void)QTest::qWaitFor([&] { return m_x->frame(popupOf(g)->winId()).topLeft() == to.topLeft(); }, 2000);
             if (leftBehind)
                 m_model.popupLeave(g, m_at);
         } else {
