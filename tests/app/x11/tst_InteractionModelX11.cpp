@@ -1246,8 +1246,10 @@ void TestInteractionModelX11::shouldFollowTheModelUnderTheWindowManager_data()
     // pointer (KWin, step 7).
     QTest::addRow("seed 797143921, circle under a minimised window") << 797143921u << qMin(perSeed, 10);
     // The instructions window shown again near the resting pointer, over where it stood before
-    // (Mutter, step 61): the walk must not count it there before it is mapped.
-    QTest::addRow("seed 797149032, instructions window shown again near the pointer") << 797149032u << qMin(perSeed, 62);
+    // (Mutter, step 61): the walk must not count it there before it is mapped. On to step 210
+    // under a busy KWin: a popup shown again and moved at once by the window manager (steps 115,
+    // 121), and one moved from under the resting pointer (step 200).
+    QTest::addRow("seed 797149032, windows shown again and moved") << 797149032u << qMin(perSeed, 210);
 }
 
 void TestInteractionModelX11::shouldFollowTheModelUnderTheWindowManager()
