@@ -14,6 +14,7 @@ waits for the file named by VELWDM_STANDIN_GATE.
 """
 import ctypes
 import os
+import time
 import signal
 import subprocess
 import sys
@@ -186,15 +187,34 @@ def scenario_busy_cursor(s, program, _data, slow_driver):
         s.start_program(program, {"LD_LIBRARY_PATH": slow_driver, "VELWDM_STANDIN_GATE": gate,
                                   "VELWDM_BOARDS": "0C71:E000"})
         main = s.wait_window(TITLES[0])
+        # The window manager maximizes the window after mapping it: the pointer goes onto the
+        # window as it then stands, not onto a border of the frame on its way there (whose
+        # cursor is the window manager's).
+        s.poll(lambda: "MAXIMIZED_VERT" in s.wm_state(main) and "MAXIMIZED_HORZ" in s.wm_state(main),
+               10, "the main window to be maximized")
         x, y, w, h = s.geometry(main)
         s.xdo("mousemove", x + w // 2, y + h - 40)
         # The driver is asked at the first idle moment after the window's first paint; until
         # the gate opens it does not answer, and the cursor over the window says so.
-        busy = s.poll(lambda: (lambda c: c if c[0] != "left_ptr" and c[2] != bare[2] else None)(
-            cursor.now()), 15, "a cursor over the main window other than the arrow and the bare "
-            "screen's")
+        # The busy cursor may be animated (its frames differ pixel by pixel, under no name): it
+        # is told by being neither the arrow nor the bare screen's, with one hot spot throughout.
+        # The window may show another cursor for a moment as it is made; the busy one stays.
+        def busy_now():
+            c = cursor.now()
+            return c if c[0] != "left_ptr" and c[2] != bare[2] else None
+
+        def settled():
+            first = busy_now()
+            time.sleep(0.1)
+            later = busy_now()
+            return first if first and later and later[1] == first[1] else None
+        busy = s.poll(settled, 15, "a cursor over the main window other than the arrow and the "
+                      "bare screen's")
         for _ in range(5):
-            check(cursor.now() == busy, "the busy cursor changed while the driver was still asked")
+            time.sleep(0.05)
+            still = busy_now()
+            check(still is not None and still[1] == busy[1],
+                  "the busy cursor gave way while the driver was still asked")
         check(not s.windows(TITLES[1]), "the instructions opened while the driver was asked")
         open(gate, "w").close()
         s.wait_window(TITLES[1])
