@@ -9,9 +9,9 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, "..", "..", "scripts", "check_includes.py")
-spec = importlib.util.spec_from_file_location("check_includes", SCRIPT)
-check_includes = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_includes)
+found = importlib.util.spec_from_file_location("check_includes", SCRIPT)
+check_includes = importlib.util.module_from_spec(found)
+found.loader.exec_module(check_includes)
 
 
 def make_tree(test, files):
