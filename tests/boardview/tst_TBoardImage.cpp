@@ -523,12 +523,7 @@ void tst_TBoardImage::shouldShowItsPopupMenuOnARightClick()
     QFETCH(QByteArray, target);
     QFETCH(bool, shown);
     const auto form = loadBoardForm(boardBlock("PopupMenu PopupMenu1\n", spotBlock("CreatePopup false\n"))
-                                    + boardBlock({}, {}, "Plain", 120)
-                                    + "  object PopupMenu1 TPopupMenu\n"
-                                      "    object Reset1 TMenuItem\n"
-                                      "      Caption \"&Reset\"\n"
-                                      "    end\n"
-                                      "  end\n");
+                                    + boardBlock({}, {}, "Plain", 120) + popupMenuBlock());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QMenu *menu = form->control<TPopupMenu>("PopupMenu1")->items()->subMenu();

@@ -391,11 +391,7 @@ void TestTRadioPanel::shouldShowItsPopupMenuOnARightClick()
                                      "  object Panel2 TRadioPanel\n"
                                      "    Visible true\n"
                                      "  end\n"
-                                     "  object PopupMenu1 TPopupMenu\n"
-                                     "    object Reset1 TMenuItem\n"
-                                     "      Caption \"&Reset\"\n"
-                                     "    end\n"
-                                     "  end\n");
+                                     + popupMenuBlock());
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     auto *panel = form->control<TRadioPanel>("Panel1");

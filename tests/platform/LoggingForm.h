@@ -70,6 +70,17 @@ inline void sendMouse(QWidget *target, QEvent::Type type, Qt::MouseButton button
     QApplication::sendEvent(target, &event);
 }
 
+// The block of a pop-up menu named PopupMenu1 with one item, "&Reset" (Reset1), for the
+// controls that name it as their PopupMenu.
+inline QByteArray popupMenuBlock()
+{
+    return "  object PopupMenu1 TPopupMenu\n"
+           "    object Reset1 TMenuItem\n"
+           "      Caption \"&Reset\"\n"
+           "    end\n"
+           "  end\n";
+}
+
 // Reads a form of class Form (a LoggingForm) with the given blocks (the text between the form's
 // "object" line and its "end") onto a new form. The classes the blocks name must be registered.
 template<class Form>
