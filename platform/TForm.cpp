@@ -58,9 +58,6 @@ QHash<int, QMargins> &knownMargins()
     static QHash<int, QMargins> margins;
     return margins;
 }
-}
-
-namespace {
 
 QList<TForm *> &allForms()
 {
@@ -73,7 +70,6 @@ QPointer<TForm> &theMainForm()
     static QPointer<TForm> form;
     return form;
 }
-
 } // namespace
 
 TForm::TForm(Component *owner)
