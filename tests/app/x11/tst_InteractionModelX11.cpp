@@ -395,12 +395,15 @@ class MotionListener : public QObject
 public:
     MotionListener() { qApp->installEventFilter(this); }
     QPoint heard;
+    int releases = 0; // button releases the program's windows heard
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched->isWindowType() && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
             heard = static_cast<QSinglePointEvent *>(event)->globalPosition().toPoint();
+        if (watched->isWindowType() && event->type() == QEvent::MouseButtonRelease)
+            ++releases;
         return false;
     }
 };
@@ -657,6 +660,8 @@ private:
         }, 1500);
         if (p.isEmpty()) {
             m_model.adopt(winOf(QApplication::activeWindow()));
+            if (m_trace)
+                std::printf("  model: %s\n", qPrintable(modelSummary()));
             return QString();
         }
         QString report = QStringLiteral("%1, seed %2, step %3: %4\n").arg(m_wm).arg(m_seed).arg(m_step).arg(p.join(QStringLiteral("; ")));
@@ -674,6 +679,22 @@ private:
         report += QStringLiteral("replay: tests/e2e/run_under_wm.py --wm %1 -- env SETTINGS_MODEL_SEED=%2 SETTINGS_MODEL_STEPS=%3 SETTINGS_MODEL_TRACE=1 %4")
                       .arg(m_wm).arg(m_seed).arg(m_step).arg(QCoreApplication::applicationFilePath());
         return report;
+    }
+
+    // What the model holds after a step, for a traced walk.
+    QString modelSummary() const
+    {
+        QStringList parts;
+        for (int g = 0; g < GroupCount; ++g) {
+            const GroupState &s = m_model.s.groups[g];
+            parts << QStringLiteral("%1%2%3%4%5").arg(QLatin1String(GroupNames[g]))
+                         .arg(s.shown ? QStringLiteral(" shown") : QString(), s.lit ? QStringLiteral(" lit") : QString(),
+                              s.pinned ? QStringLiteral(" pinned") : QString(), s.closeOnLeave ? QStringLiteral(" closing on leave") : QString());
+        }
+        parts << QStringLiteral("pointer %1,%2 on %3").arg(m_at.x()).arg(m_at.y())
+                     .arg(m_circle >= 0 ? QLatin1String(CircleNames[m_circle]) : QLatin1String("no circle"));
+        parts << QStringLiteral("active %1").arg(QLatin1String(winName(m_model.s.active)));
+        return parts.join(QStringLiteral("; "));
     }
 
     void remember(const QString &action)
@@ -965,7 +986,11 @@ private:
         QElapsedTimer held;
         held.start();
         (void)QTest::qWaitFor([&] { return m_x->active() == pressed && held.elapsed() >= ClickHoldMs; }, 400);
+        const int releases = m_motion.releases;
         m_x->release();
+        // What the click does (a popup closed from under the pointer, say) is done before the
+        // model looks at what is under the pointer: a busy program may hear the release late.
+        (void)QTest::qWaitFor([&] { return m_motion.releases != releases; }, 1500);
         return checkAndFollow(QStringLiteral("click on ") + what);
     }
     QString clickCircle(int k)
