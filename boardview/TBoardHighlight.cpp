@@ -548,6 +548,8 @@ void TBoardHighlight::ShowPopup()
 void TBoardHighlight::PopupClosed()
 {
     SetMenuChecked(false);
+    const QPoint cursor = CursorPos();
+    const bool closedUnderPointer = m_popup && m_popup->frameGeometry().contains(cursor);
     if (m_popup)
         m_popup->setCloseOnLeave(false);
     Unlight();
@@ -563,14 +565,34 @@ void TBoardHighlight::PopupClosed()
             pointerOn = circle;
         circle->m_enteredWhileLit = false;
     }
-    // The pointer came back to a circle of the group while the popup was closing: the circle
-    // is entered now, as if the pointer had come once the popup was gone.
+    // The popup closed from under the resting pointer (its own button clicked, say): the circle
+    // it uncovers has the pointer now. Qt may tell it of no entry when the window under the
+    // pointer goes away while another is shown and activated (KWin).
+    if (!pointerOn && closedUnderPointer)
+        pointerOn = CircleAt(parentWidget(), cursor);
+    // The pointer came back to a circle of the group while the popup was closing, or was left
+    // on one by the popup: the circle is entered now, as if the pointer had come once the popup
+    // was gone.
     if (pointerOn)
         QMetaObject::invokeMethod(pointerOn, [pointerOn] {
-            if (pointerOn && pointerOn->isVisible() && !pointerOn->m_lit
-                && pointerOn->rect().contains(pointerOn->mapFromGlobal(CursorPos())))
+            if (pointerOn && pointerOn->isVisible() && !pointerOn->m_lit && !pointerOn->m_stayedUnderMenu
+                && !QApplication::activePopupWidget()
+                && pointerOn->rect().contains(pointerOn->mapFromGlobal(CursorPos()))
+                && !X11Window::CoveredAt(pointerOn, CursorPos()))
                 Guarded([&pointerOn] { pointerOn->MouseEnter(0); });
         }, Qt::QueuedConnection);
+}
+
+TBoardHighlight *TBoardHighlight::CircleAt(QWidget *board, const QPoint &global)
+{
+    if (!board)
+        return nullptr;
+    const QList<TBoardHighlight *> circles = board->findChildren<TBoardHighlight *>(Qt::FindDirectChildrenOnly);
+    // The last child is drawn on top.
+    for (auto it = circles.crbegin(); it != circles.crend(); ++it)
+        if ((*it)->isVisible() && (*it)->geometry().contains(board->mapFromGlobal(global)))
+            return *it;
+    return nullptr;
 }
 
 void TBoardHighlight::StepTour(int step)

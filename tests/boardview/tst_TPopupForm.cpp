@@ -84,6 +84,8 @@ private slots:
     void shouldCloseWhenMovedFromUnderThePointer_data();
     void shouldCloseWhenMovedFromUnderThePointer();
     void shouldCloseOnAnEntryElsewhereWhenItHeardNoLeave();
+    void shouldEnterTheCircleItUncoversWhenClosedUnderThePointer_data();
+    void shouldEnterTheCircleItUncoversWhenClosedUnderThePointer();
     void shouldPinWhileThePointerIsInThePopup();
     void shouldCloseOnceThePointerIsOutWhenLeavingOverTheFrame_data();
     void shouldCloseOnceThePointerIsOutWhenLeavingOverTheFrame();
@@ -457,6 +459,61 @@ void tst_TPopupForm::shouldCloseOnAnEntryElsewhereWhenItHeardNoLeave()
     QVERIFY(popup->isHidden());
     QVERIFY(!circle->lit());
     QVERIFY(other->lit());
+}
+
+// A popup closed from under the resting pointer (one of its buttons clicked) uncovers what lies
+// below: a circle there has the pointer, whether or not Qt tells it so. A popup closed with the
+// pointer resting elsewhere leaves the circle under the pointer as it was.
+void tst_TPopupForm::shouldEnterTheCircleItUncoversWhenClosedUnderThePointer_data()
+{
+    QTest::addColumn<QString>("closedBy"); // a button of the popup, or none: closed from the keyboard
+    QTest::addColumn<int>("under"); // the circle under the pointer: a pull circle, the high circle (-1), none (-2)
+    QTest::addColumn<bool>("pointerOnPopup");
+    QTest::addColumn<bool>("entered"); // whether the circle under the pointer is lit after
+    QTest::newRow("Previous over a circle of its own group") << "PreviousButton" << 2 << true << true;
+    QTest::newRow("Done over a circle of the other group") << "DoneButton" << -1 << true << true;
+    QTest::newRow("Done over the photo") << "DoneButton" << -2 << true << false;
+    QTest::newRow("closed with the pointer on a circle beside it") << "" << 2 << false << false;
+}
+
+void tst_TPopupForm::shouldEnterTheCircleItUncoversWhenClosedUnderThePointer()
+{
+    QFETCH(QString, closedBy);
+    QFETCH(int, under);
+    QFETCH(bool, pointerOnPopup);
+    QFETCH(bool, entered);
+    ProductBoard board;
+    QVERIFY(board.showPainted());
+    SendMessage(board.image, StartTourMessage); // the pull popup, pinned; Previous steps the tour
+    TPopupForm *popup = board.pull.first()->popup();
+    QVERIFY(popup && popup->isVisible());
+    TBoardHighlight *below = under >= 0 ? board.pull.at(under) : under == -1 ? board.high : nullptr;
+    const QPoint spot = below ? below->mapToGlobal(below->rect().center())
+                              : board.image->mapToGlobal(QPoint(8, board.image->height() - 8));
+    popup->move(spot - QPoint(popup->width() / 2, popup->height() / 2) + (pointerOnPopup ? QPoint() : QPoint(400, 300)));
+    pointer = spot;
+    QCOMPARE(popup->frameGeometry().contains(pointer), pointerOnPopup);
+
+    if (closedBy.isEmpty())
+        popup->close();
+    else
+        QTest::mouseClick(button(popup, qPrintable(closedBy)), Qt::LeftButton);
+    QVERIFY(popup->isHidden());
+    if (!entered) {
+        QCoreApplication::processEvents(); // an entry would be queued
+        QVERIFY(popup->isHidden());
+        for (TBoardHighlight *circle : board.pull)
+            QVERIFY2(!circle->lit(), qPrintable(circle->objectName()));
+        QVERIFY(!board.high->lit());
+        return;
+    }
+    QTRY_VERIFY(below->lit());
+    const TPopupForm *shown = below == board.high ? board.high->popup() : popup;
+    QVERIFY(shown && shown->isVisible());
+    QVERIFY(!shown->isHidden());
+    // Opened as by a hover: not pinned, closing once the pointer leaves circle and popup.
+    QVERIFY(!board.pull.first()->pinned() || below == board.high);
+    QVERIFY(!board.high->pinned() || below != board.high);
 }
 
 void tst_TPopupForm::shouldPinWhileThePointerIsInThePopup()
