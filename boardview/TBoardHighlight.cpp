@@ -18,6 +18,7 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 using namespace BoardView;
@@ -549,7 +550,7 @@ void TBoardHighlight::PopupClosed()
 {
     SetMenuChecked(false);
     const QPoint cursor = CursorPos();
-    const bool closedUnderPointer = m_popup && m_popup->frameGeometry().contains(cursor);
+    const bool closedUnderPointer = m_popup && !m_closingFromMenu && m_popup->frameGeometry().contains(cursor);
     if (m_popup)
         m_popup->setCloseOnLeave(false);
     Unlight();
@@ -585,14 +586,7 @@ void TBoardHighlight::PopupClosed()
 
 TBoardHighlight *TBoardHighlight::CircleAt(QWidget *board, const QPoint &global)
 {
-    if (!board)
-        return nullptr;
-    const QList<TBoardHighlight *> circles = board->findChildren<TBoardHighlight *>(Qt::FindDirectChildrenOnly);
-    // The last child is drawn on top.
-    for (auto it = circles.crbegin(); it != circles.crend(); ++it)
-        if ((*it)->isVisible() && (*it)->geometry().contains(board->mapFromGlobal(global)))
-            return *it;
-    return nullptr;
+    return board ? qobject_cast<TBoardHighlight *>(board->childAt(board->mapFromGlobal(global))) : nullptr;
 }
 
 void TBoardHighlight::StepTour(int step)
@@ -667,6 +661,8 @@ void TBoardHighlight::MenuItemClick(QObject *sender)
                      << (item && item->checked());
     if (item && isClass(item, "TMenuItem") && item->checked()) {
         if (m_popup) {
+            // Closed on purpose, the popup does not open again from the circle it uncovers.
+            const QScopedValueRollback<bool> fromMenu(m_closingFromMenu, true);
             m_popup->close();
             return;
         }

@@ -239,4 +239,5 @@ private:
     QBasicTimer m_menuWatch;
     // An entry came while the circle was lit for the pointer in the group's popup.
     bool m_enteredWhileLit = false;
+    bool m_closingFromMenu = false; // the group's menu item is closing the popup
 };

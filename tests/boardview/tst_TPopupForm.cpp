@@ -466,7 +466,7 @@ void tst_TPopupForm::shouldCloseOnAnEntryElsewhereWhenItHeardNoLeave()
 // pointer resting elsewhere leaves the circle under the pointer as it was.
 void tst_TPopupForm::shouldEnterTheCircleItUncoversWhenClosedUnderThePointer_data()
 {
-    QTest::addColumn<QString>("closedBy"); // a button of the popup, or none: closed from the keyboard
+    QTest::addColumn<QString>("closedBy"); // a button of the popup, its menu item, or none: closed from the keyboard
     QTest::addColumn<int>("under"); // the circle under the pointer: a pull circle, the high circle (-1), none (-2)
     QTest::addColumn<bool>("pointerOnPopup");
     QTest::addColumn<bool>("entered"); // whether the circle under the pointer is lit after
@@ -474,6 +474,8 @@ void tst_TPopupForm::shouldEnterTheCircleItUncoversWhenClosedUnderThePointer_dat
     QTest::newRow("Done over a circle of the other group") << "DoneButton" << -1 << true << true;
     QTest::newRow("Done over the photo") << "DoneButton" << -2 << true << false;
     QTest::newRow("closed with the pointer on a circle beside it") << "" << 2 << false << false;
+    // Closed on purpose from its menu item: opening again at once would undo the choice.
+    QTest::newRow("closed from its menu item over a circle of its group") << "menu" << 2 << true << false;
 }
 
 void tst_TPopupForm::shouldEnterTheCircleItUncoversWhenClosedUnderThePointer()
@@ -496,6 +498,8 @@ void tst_TPopupForm::shouldEnterTheCircleItUncoversWhenClosedUnderThePointer()
 
     if (closedBy.isEmpty())
         popup->close();
+    else if (closedBy == QLatin1String("menu"))
+        board.topItem(QStringLiteral("&Settings"))->item(0)->action()->trigger();
     else
         QTest::mouseClick(button(popup, qPrintable(closedBy)), Qt::LeftButton);
     QVERIFY(popup->isHidden());
