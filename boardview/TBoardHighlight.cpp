@@ -79,6 +79,13 @@ QString identifierStem(const QString &title)
     return stem;
 }
 
+// The circle of board at the global point, as Qt finds the widget under the pointer; null
+// when none is there.
+TBoardHighlight *circleAt(QWidget *board, const QPoint &global)
+{
+    return board ? qobject_cast<TBoardHighlight *>(board->childAt(board->mapFromGlobal(global))) : nullptr;
+}
+
 } // namespace
 
 TBoardHighlight::TBoardHighlight(QWidget *parent)
@@ -570,7 +577,7 @@ void TBoardHighlight::PopupClosed()
     // it uncovers has the pointer now. Qt may tell it of no entry when the window under the
     // pointer goes away while another is shown and activated (KWin).
     if (!pointerOn && closedUnderPointer)
-        pointerOn = CircleAt(parentWidget(), cursor);
+        pointerOn = circleAt(parentWidget(), cursor);
     // The pointer came back to a circle of the group while the popup was closing, or was left
     // on one by the popup: the circle is entered now, as if the pointer had come once the popup
     // was gone.
@@ -582,11 +589,6 @@ void TBoardHighlight::PopupClosed()
                 && !X11Window::CoveredAt(pointerOn, CursorPos()))
                 Guarded([&pointerOn] { pointerOn->MouseEnter(0); });
         }, Qt::QueuedConnection);
-}
-
-TBoardHighlight *TBoardHighlight::CircleAt(QWidget *board, const QPoint &global)
-{
-    return board ? qobject_cast<TBoardHighlight *>(board->childAt(board->mapFromGlobal(global))) : nullptr;
 }
 
 void TBoardHighlight::StepTour(int step)

@@ -197,8 +197,6 @@ private:
     void MenuItemClick(QObject *sender);
     // The popup is closing: unchecks the menu item, ends close-on-leave and unlights the group.
     void PopupClosed();
-    // The topmost visible circle of board at the global point, or null.
-    static TBoardHighlight *CircleAt(QWidget *board, const QPoint &global);
     // Previous (-1) or Next (+1) on the popup: closes it and opens the neighbouring group of the
     // type menu, wrapping around; nothing when the group is not listed.
     void StepTour(int step);

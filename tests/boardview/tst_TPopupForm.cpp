@@ -514,10 +514,9 @@ void tst_TPopupForm::shouldEnterTheCircleItUncoversWhenClosedUnderThePointer()
     QTRY_VERIFY(below->lit());
     const TPopupForm *shown = below == board.high ? board.high->popup() : popup;
     QVERIFY(shown && shown->isVisible());
-    QVERIFY(!shown->isHidden());
-    // Opened as by a hover: not pinned, closing once the pointer leaves circle and popup.
-    QVERIFY(!board.pull.first()->pinned() || below == board.high);
-    QVERIFY(!board.high->pinned() || below != board.high);
+    // Opened as by a hover: its holder not pinned, closing once the pointer leaves circle and popup.
+    const TBoardHighlight *holder = below == board.high ? board.high : board.pull.first();
+    QVERIFY(!holder->pinned());
 }
 
 void tst_TPopupForm::shouldPinWhileThePointerIsInThePopup()
