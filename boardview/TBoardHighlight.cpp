@@ -25,7 +25,7 @@ using namespace BoardView;
 
 namespace {
 // How often the resting pointer is looked at after a menu closed over it.
-constexpr int MenuWatchMs = 40;
+constexpr int PointerWatchMs = 40;
 
 Q_LOGGING_CATEGORY(lcHover, "settings.hover", QtWarningMsg)
 
@@ -351,9 +351,9 @@ void TBoardHighlight::FirstPaint()
 void TBoardHighlight::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
-    // The pointer rested here while a menu had it: giving it back is no entry.
-    const bool givenBack = m_stayedUnderMenu;
-    StopMenuWatch();
+    // The pointer rested here while a menu or a grab had it: giving it back is no entry.
+    const bool givenBack = m_pointerKept;
+    StopPointerWatch();
     qCDebug(lcHover) << objectName() << "entry" << (givenBack ? "given back" : "") << CursorPos();
     if (givenBack)
         return;
@@ -383,9 +383,23 @@ void TBoardHighlight::enterEvent(QEnterEvent *event)
 void TBoardHighlight::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
-    StopMenuWatch();
-    m_enteredWhileLit = false;
+    StopPointerWatch();
     qCDebug(lcHover) << objectName() << "leave" << (QApplication::activePopupWidget() ? "to a menu" : "");
+    // Another client's grab (a window manager's binding, say) takes the pointer where it rests,
+    // and Qt reports that as leaving and the grab's end as a fresh entry: for the person at the
+    // screen the pointer never left, and the popup would close and open again, or open from a
+    // circle whose popup the user had just closed. The X server still has the pointer here,
+    // over this window, on this circle.
+    if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget() && isVisible()) {
+        const QPoint cursor = CursorPos();
+        if (rect().contains(mapFromGlobal(cursor)) && circleAt(parentWidget(), cursor) == this
+            && X11Window::HasPointer(window())) {
+            qCDebug(lcHover) << objectName() << "pointer kept by a grab";
+            WatchKeptPointer();
+            return;
+        }
+    }
+    m_enteredWhileLit = false;
     // A menu opened from the keyboard takes the pointer without moving it, and Qt reports that
     // as leaving; the circle would close its group's popup and open it again when the menu
     // closes, taking the activation from what the menu chose.
@@ -407,51 +421,56 @@ bool TBoardHighlight::eventFilter(QObject *watched, QEvent *event)
         qCDebug(lcHover) << objectName() << "menu closed, pointer at" << CursorPos();
         if (rect().contains(mapFromGlobal(CursorPos()))) {
             // Qt may give no entry back, and then no leave either when the pointer goes; it
-            // may also give the entry back only at the next motion. The circle watches every
-            // motion its windows hear, and the pointer besides, until it leaves or an entry
-            // comes.
-            m_stayedUnderMenu = true;
-            m_menuWatch.start(MenuWatchMs, this);
-            qApp->installEventFilter(this);
+            // may also give the entry back only at the next motion.
+            WatchKeptPointer();
         } else {
             QMetaObject::invokeMethod(this, [this] { Guarded([this] { MouseLeave(0); }); }, Qt::QueuedConnection);
         }
-    } else if (m_stayedUnderMenu && event->type() == QEvent::MouseMove && watched->isWindowType()) {
+    } else if (m_pointerKept && event->type() == QEvent::MouseMove && watched->isWindowType()) {
         // A motion out of the circle and back between two looks at the pointer would make the
         // real entry look like the one given back.
         const QPointF global = static_cast<QMouseEvent *>(event)->globalPosition();
         if (!isVisible() || !rect().contains(mapFromGlobal(global.toPoint())))
-            LeftAfterMenu();
+            KeptPointerGone();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TBoardHighlight::StopMenuWatch()
+void TBoardHighlight::WatchKeptPointer()
 {
-    if (!m_stayedUnderMenu)
+    if (m_pointerKept)
         return;
-    m_stayedUnderMenu = false;
-    m_menuWatch.stop();
+    m_pointerKept = true;
+    m_pointerWatch.start(PointerWatchMs, this);
+    qApp->installEventFilter(this);
+}
+
+void TBoardHighlight::StopPointerWatch()
+{
+    if (!m_pointerKept)
+        return;
+    m_pointerKept = false;
+    m_pointerWatch.stop();
     qApp->removeEventFilter(this);
 }
 
-void TBoardHighlight::LeftAfterMenu()
+void TBoardHighlight::KeptPointerGone()
 {
-    qCDebug(lcHover) << objectName() << "pointer gone after the menu";
-    StopMenuWatch();
+    qCDebug(lcHover) << objectName() << "kept pointer gone";
+    StopPointerWatch();
     m_enteredWhileLit = false;
     Guarded([this] { MouseLeave(0); });
 }
 
 void TBoardHighlight::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != m_menuWatch.timerId()) {
+    if (event->timerId() != m_pointerWatch.timerId()) {
         QWidget::timerEvent(event);
         return;
     }
     if (isVisible() && rect().contains(mapFromGlobal(CursorPos())))
         return;
-    LeftAfterMenu();
+    KeptPointerGone();
 }
 
 // The circle takes every mouse event over it, as a control that holds the mouse while a button
@@ -583,7 +602,7 @@ void TBoardHighlight::PopupClosed()
     // was gone.
     if (pointerOn)
         QMetaObject::invokeMethod(pointerOn, [pointerOn] {
-            if (pointerOn && pointerOn->isVisible() && !pointerOn->m_lit && !pointerOn->m_stayedUnderMenu
+            if (pointerOn && pointerOn->isVisible() && !pointerOn->m_lit && !pointerOn->m_pointerKept
                 && !QApplication::activePopupWidget()
                 && pointerOn->rect().contains(pointerOn->mapFromGlobal(CursorPos()))
                 && !X11Window::CoveredAt(pointerOn, CursorPos()))

@@ -202,10 +202,14 @@ private:
     void StepTour(int step);
     // The dotted outline of the keyboard focus, alternating black and white, on the edge pixels.
     void PaintFocusMark();
-    // Ends the watch for the pointer kept after a menu closed over it.
-    void StopMenuWatch();
-    // The pointer kept after a menu closed has gone: the circle is left.
-    void LeftAfterMenu();
+    // The pointer rests on the circle after a menu or another client's grab had it: watches
+    // every motion the program's windows hear, and the pointer besides, until it leaves the
+    // circle or an entry comes (which is then no entry).
+    void WatchKeptPointer();
+    // Ends the watch for the kept pointer.
+    void StopPointerWatch();
+    // The kept pointer has gone: the circle is left.
+    void KeptPointerGone();
 
     bool m_createPopup = true;
     BoardView::THighlightType m_highlightType = BoardView::htOptions;
@@ -233,8 +237,9 @@ private:
     // A menu that opened under the resting pointer; the circle was left only if the pointer
     // is elsewhere once it closes.
     QPointer<QWidget> m_menuOver;
-    bool m_stayedUnderMenu = false;
-    QBasicTimer m_menuWatch;
+    // The pointer is still on the circle after a menu or a grab took it; see WatchKeptPointer.
+    bool m_pointerKept = false;
+    QBasicTimer m_pointerWatch;
     // An entry came while the circle was lit for the pointer in the group's popup.
     bool m_enteredWhileLit = false;
     bool m_closingFromMenu = false; // the group's menu item is closing the popup

@@ -360,6 +360,38 @@ def scenario_hover(s, program):
     finally:
         s.screenshot("hover-again")
 
+    # Another client's grab takes the pointer where it rests and gives it back: no leave and
+    # no entry for the person at the screen. The lit popup stays; a circle whose popup the menu
+    # closed under the resting pointer does not open it again, nor when the pointer then moves
+    # within the circle; leaving and coming back does.
+    centre = (ox + x + w // 2, oy + y + h // 2)
+    s.grab_pointer_briefly()
+    s.xdo("mousemove", centre[0], centre[1] + 1)
+    s.poll(lambda: s.active_window() == again, 5, "the popup to stay the active window after a grab")
+    check(s.windows(PULL) == [again], f"the popup after a grab: {s.windows(PULL)}")
+    mx, my, _, _ = s.geometry(main)
+    under_menu = [(30, 20, 120, 40)]
+
+    def settings_pull_from_keyboard():
+        s.xdo("windowactivate", "--sync", main)
+        closed = region_bytes(s, mx, my, under_menu)
+        s.xdo("key", "--clearmodifiers", "alt+s")
+        s.poll(lambda: differs(closed[0], region_bytes(s, mx, my, under_menu)[0]) > 20, 5,
+               "the Settings menu to open")
+        s.xdo("key", "--clearmodifiers", "p")
+    # The item checks the popup that the hover showed, then closes it.
+    settings_pull_from_keyboard()
+    s.poll(lambda: s.active_window() == again, 5, "the popup to be active from its menu item")
+    settings_pull_from_keyboard()
+    s.wait_no_window(PULL)
+    s.grab_pointer_briefly()
+    for nudge in range(2, 12):
+        s.xdo("mousemove", centre[0], centre[1] + nudge)
+        check(not s.windows(PULL), "the popup closed from the menu opened again after a grab")
+    s.xdo("mousemove", *rest_spot)
+    s.xdo("mousemove", *centre)
+    s.wait_window(PULL)
+
 
 def scenario_pin(s, program):
     main, instructions = start(s, program, a11y=True)

@@ -305,6 +305,67 @@ class Session:
         """Asks the window manager to close a window, as its close box does."""
         self.run_ok(["wmctrl", "-i", "-c", str(wid)])
 
+    def grab_pointer_briefly(self):
+        """Another client takes the pointer for a moment and gives it back, without moving it,
+        as a window manager does for a binding of its own: the grab is on a small window of that
+        client's in the screen's corner, so the program's window hears the pointer leave for the
+        grab and come back at its end, at the same place (a grab on the root window, an ancestor
+        of every window, is one that Qt does not pass on)."""
+        import ctypes
+
+        class SetWindowAttributes(ctypes.Structure):
+            _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
+                        ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong),
+                        ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                        ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                        ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                        ("event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                        ("override_redirect", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                        ("cursor", ctypes.c_ulong)]
+        x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11.XCreateWindow.restype = ctypes.c_ulong
+        x11.XCreateWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                      ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_int,
+                                      ctypes.c_uint, ctypes.c_void_p, ctypes.c_ulong,
+                                      ctypes.POINTER(SetWindowAttributes)]
+        x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint,
+                                     ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong,
+                                     ctypes.c_ulong]
+        x11.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        # XWayland asks for the session's authority, which libX11 reads from the environment.
+        if "XAUTHORITY" in self.env:
+            os.environ["XAUTHORITY"] = self.env["XAUTHORITY"]
+        display = x11.XOpenDisplay(self.env["DISPLAY"].encode())
+        if not display:
+            raise StepFailed(f"cannot open {self.env['DISPLAY']} to grab the pointer")
+        try:
+            input_only, cw_override_redirect = 2, 1 << 9
+            attributes = SetWindowAttributes(override_redirect=1)
+            corner = x11.XCreateWindow(display, x11.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0,
+                                       input_only, None, cw_override_redirect,
+                                       ctypes.byref(attributes))
+            x11.XMapWindow(display, corner)
+            x11.XSync(display, 0)
+            button_press_mask, grab_mode_async, grab_success = 1 << 2, 1, 0
+            status = x11.XGrabPointer(display, corner, 0, button_press_mask, grab_mode_async,
+                                      grab_mode_async, 0, 0, 0)
+            if status != grab_success:
+                raise StepFailed(f"the pointer grab was refused (status {status})")
+            x11.XSync(display, 0)
+            x11.XUngrabPointer(display, 0)
+            x11.XDestroyWindow(display, corner)
+            x11.XSync(display, 0)
+        finally:
+            x11.XCloseDisplay(display)
+
     # -- pixels -------------------------------------------------------------------------------
     def screenshot(self, name=None):
         path = os.path.join(self.shots_dir if name else self.tmp, (name or "now") + ".png")
