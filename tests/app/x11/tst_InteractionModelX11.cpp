@@ -46,6 +46,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -1053,7 +1054,14 @@ private:
                     break;
             }
         } else {
+            // The comparison waits for the program to have closed the window: compared before,
+            // the model would already follow the pointer onto what the window uncovers while
+            // the program still shows it, and the next step would fail on a model that no
+            // longer matches anything.
+            QSignalSpy closed(qobject_cast<TForm *>(widget), &TForm::closed);
             m_x->requestClose(widget->winId());
+            // Not closed in time, the comparison says what the program has instead.
+            static_cast<void>(QTest::qWaitFor([&] { return closed.count() > 0; }, 1500));
         }
         if (w == Win::Help) {
             m_model.s.helpShown = false;
