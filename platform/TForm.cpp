@@ -98,7 +98,6 @@ void TForm::frameExtentsChanged(quintptr window)
     for (TForm *form : forms) {
         if (!form->testAttribute(Qt::WA_WState_Created) || form->internalWinId() != window)
             continue;
-        form->m_announcedSinceShown = true;
         // Qt reads the new extents when it handles this same event, after the native filter.
         QMetaObject::invokeMethod(form, &TForm::frameChanged, Qt::QueuedConnection);
     }
@@ -473,7 +472,6 @@ void TForm::bringToFront()
 void TForm::requestActivation()
 {
     qCDebug(lcForms) << "activation asked for" << this << "active:" << QApplication::activeWindow();
-    m_activationAskedSinceShown = true;
     activateWindow();
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
@@ -500,9 +498,6 @@ void TForm::setVisible(bool visible)
     if (visible && !isVisible() && isWindow()) {
         m_shownWith = QRect(frameGeometry().topLeft(), size());
         m_shownAtKnown = frameGeometry() != geometry();
-        m_announcedSinceShown = false;
-        m_activationAskedSinceShown = false;
-        m_shownAgainAfterTakeOn = false;
     }
     QWidget::setVisible(visible);
     // Qt clears WM_TRANSIENT_FOR when it maps a window of a kind it deems not transient.
@@ -614,35 +609,12 @@ void TForm::changeEvent(QEvent *event)
         return; // otherwise the frame is learnt when the window manager sets it
     }
     m_minimisedAt = monotonicMs();
-    // A window manager can minimise a window as it takes it on, before it has even framed it
-    // (a busy KWin now and then does so with a popup shown on a hover: it minimises a new window
-    // when it finds none of the window's owners shown), so no user can have pressed a minimise
-    // button. Showing the window meant showing it: it is shown once more, unless the program
-    // asked for it minimised or the main window went with it.
-    const bool minimisedAsTakenOn = event->spontaneous() && !m_announcedSinceShown && !m_shownAgainAfterTakeOn
-                                    && m_windowState != Vcl::wsMinimized && mainForm() != this
-                                    && X11Window::AnnouncesFrames();
     // Heard after the change is complete: the window manager minimises a main window's own
     // windows with it one after another, and Qt's own showMinimized shows the window after.
-    QMetaObject::invokeMethod(this, [this, minimisedAsTakenOn] {
-        if (!isMinimized() || !isVisible())
-            return;
-        if (minimisedAsTakenOn && !minimisedWithMainForm()) {
-            Guarded([this] { showAgainAfterTakeOn(); });
-            return;
-        }
-        Guarded([this] { minimised(); });
+    QMetaObject::invokeMethod(this, [this] {
+        if (isMinimized() && isVisible())
+            Guarded([this] { minimised(); });
     }, Qt::QueuedConnection);
-}
-
-void TForm::showAgainAfterTakeOn()
-{
-    qCDebug(lcForms) << this << "minimised by the window manager as it took the window on: shown again";
-    m_shownAgainAfterTakeOn = true;
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    raise();
-    if (m_activationAskedSinceShown)
-        requestActivation();
 }
 
 void TForm::minimised() {}

@@ -192,9 +192,6 @@ protected:
     virtual void activationChanged(bool active);
 
 private:
-    // The window manager minimised the window as it took it on: shows it again, once per
-    // showing, and asks for the activation again when the showing had asked for it.
-    void showAgainAfterTakeOn();
     // How the window's size was last asked for: an outer size depends on the frame, which the
     // window manager makes known only after the window is shown.
     enum class SizeRule { None, Client, Outer };
@@ -243,12 +240,6 @@ private:
     bool m_shownAtKnown = false;
     bool m_restored = false; // left the maximized state; not framed since
     qint64 m_minimisedAt = -1; // when the window was last heard minimised (ms, monotonic)
-    // Since the window was last shown: the window manager announced its frame; the program
-    // asked for it to be activated; it was shown again once after a window manager minimised
-    // it as it took it on.
-    bool m_announcedSinceShown = false;
-    bool m_activationAskedSinceShown = false;
-    bool m_shownAgainAfterTakeOn = false;
     bool m_placed = false; // placeAt or centring chose the place, not the window manager
     QPoint m_placeAsked;
     QMargins m_appliedMargins;

@@ -9,7 +9,6 @@
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -145,27 +144,6 @@ bool CoveredAt(const QWidget *window, const QPoint &global)
             return true;
     }
     return false;
-}
-
-bool AnnouncesFrames()
-{
-    xcb_connection_t *c = connection();
-    if (!c)
-        return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const xcb_atom_t supported = atom(c, "_NET_SUPPORTED");
-    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
-    if (supported == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
-        return false;
-    auto *r = xcb_get_property_reply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr);
-    bool found = false;
-    if (r && r->format == 32) {
-        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(r));
-        const int count = xcb_get_property_value_length(r) / 4;
-        found = std::find(atoms, atoms + count, extents) != atoms + count;
-    }
-    std::free(r);
-    return found;
 }
 
 bool FrameExtents(const QWidget *window, QMargins *extents)

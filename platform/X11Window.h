@@ -37,8 +37,4 @@ bool CoveredAt(const QWidget *window, const QPoint &global);
 // false when it has said none or on other platforms.
 bool FrameExtents(const QWidget *window, QMargins *extents);
 
-// Whether the running window manager says it announces the frames it puts around windows
-// (_NET_FRAME_EXTENTS among the root window's _NET_SUPPORTED). False on other platforms.
-bool AnnouncesFrames();
-
 }
