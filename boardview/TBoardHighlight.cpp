@@ -24,7 +24,7 @@
 using namespace BoardView;
 
 namespace {
-// How often the resting pointer is looked at after a menu closed over it.
+// How often the resting pointer is looked at after a menu or a grab had it.
 constexpr int PointerWatchMs = 40;
 
 Q_LOGGING_CATEGORY(lcHover, "settings.hover", QtWarningMsg)
@@ -390,14 +390,11 @@ void TBoardHighlight::leaveEvent(QEvent *event)
     // screen the pointer never left, and the popup would close and open again, or open from a
     // circle whose popup the user had just closed. The X server still has the pointer here,
     // over this window, on this circle.
-    if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget() && isVisible()) {
-        const QPoint cursor = CursorPos();
-        if (rect().contains(mapFromGlobal(cursor)) && circleAt(parentWidget(), cursor) == this
-            && X11Window::HasPointer(window())) {
-            qCDebug(lcHover) << objectName() << "pointer kept by a grab";
-            WatchKeptPointer();
-            return;
-        }
+    if (!QApplication::activePopupWidget() && !QApplication::activeModalWidget()
+        && circleAt(parentWidget(), CursorPos()) == this && X11Window::HasPointer(window())) {
+        qCDebug(lcHover) << objectName() << "pointer kept by a grab";
+        WatchKeptPointer();
+        return;
     }
     m_enteredWhileLit = false;
     // A menu opened from the keyboard takes the pointer without moving it, and Qt reports that

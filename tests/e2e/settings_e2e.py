@@ -324,7 +324,8 @@ def scenario_hover(s, program):
     s.screenshot("hover-rest")
 
     x, y, w, h = PULL_CIRCLES[2]
-    s.xdo("mousemove", ox + x + w // 2, oy + y + h // 2)
+    centre = (ox + x + w // 2, oy + y + h // 2)
+    s.xdo("mousemove", *centre)
     popup = s.wait_window(PULL)
     s.poll(lambda: s.active_window() == popup, 5,
            f"the popup to be the active window (active: {s.active_window():#x})")
@@ -352,7 +353,7 @@ def scenario_hover(s, program):
           f"pixels changed against the first rest look, per circle: {changed}")
 
     # Shown again by a second hover, the popup is the active window as it was the first time.
-    s.xdo("mousemove", ox + x + w // 2, oy + y + h // 2)
+    s.xdo("mousemove", *centre)
     again = s.wait_window(PULL)
     try:
         s.poll(lambda: s.active_window() == again, 5,
@@ -364,7 +365,6 @@ def scenario_hover(s, program):
     # no entry for the person at the screen. The lit popup stays; a circle whose popup the menu
     # closed under the resting pointer does not open it again, nor when the pointer then moves
     # within the circle; leaving and coming back does.
-    centre = (ox + x + w // 2, oy + y + h // 2)
     s.grab_pointer_briefly()
     s.xdo("mousemove", centre[0], centre[1] + 1)
     s.poll(lambda: s.active_window() == again, 5, "the popup to stay the active window after a grab")

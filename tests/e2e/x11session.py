@@ -2,6 +2,7 @@
 under a window manager (openbox, KWin or Mutter), or Mutter as a headless Wayland compositor with
 XWayland; an optional session bus for the accessibility read, and helpers that poll for what a
 person would see (windows by title, pixels) instead of sleeping."""
+import ctypes
 import os
 import re
 import threading
@@ -311,7 +312,6 @@ class Session:
         client's in the screen's corner, so the program's window hears the pointer leave for the
         grab and come back at its end, at the same place (a grab on the root window, an ancestor
         of every window, is one that Qt does not pass on)."""
-        import ctypes
 
         class SetWindowAttributes(ctypes.Structure):
             _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
